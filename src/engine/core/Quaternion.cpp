@@ -71,8 +71,8 @@ Quaternion Quaternion::Lerp(const Quaternion& a, const Quaternion& b, float t) {
 
 Quaternion Quaternion::RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegrees) {
   float angle = Angle(from, to);
-  if (angle == 0.0f) return to;
-  return SlerpUnclamped(from, to, Mathf::Min(1.0f, maxDegrees / angle));
+  if (angle == 0.0f || maxDegrees >= angle) return to;
+  return SlerpUnclamped(from, to, maxDegrees / angle);
 }
 
 namespace {

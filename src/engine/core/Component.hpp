@@ -1,0 +1,93 @@
+#pragma once
+// Base of every behaviour. Hooks are called by the engine in the order written in Engine.cpp;
+// a component only overrides what it needs.
+#include <string>
+
+#include "engine/core/Fields.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/core/Routine.hpp"
+
+namespace engine {
+
+class SceneObject;
+class Transform;
+class Collider2D;
+struct Collision2D;
+class Collider;
+struct PointerEventData;
+
+class Component : public Trackable {
+ public:
+  Component() = default;
+  ~Component() override;
+
+  SceneObject& gameObject() const { return *owner_; }
+  Transform& transform() const;
+  const std::string& name() const;
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool on);
+  /// Enabled, and its object active in the hierarchy, and not destroyed.
+  bool isActiveAndEnabled() const;
+
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponentInParent() const;
+
+  /// Starts a routine owned by this component; it runs at once up to its first wait.
+  RoutineHandle StartRoutine(Routine routine);
+  void StopRoutine(RoutineHandle handle);
+  void StopAllRoutines();
+
+  /// Authorable fields (see Fields.hpp).
+  virtual void Fields(FieldVisitor&) {}
+  /// The name this component's type is registered under (for files and errors).
+  virtual const char* TypeName() const { return "Component"; }
+
+  // Lifetime hooks.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  // 2D physics, delivered after the physics step.
+  virtual void OnTriggerEnter2D(Collider2D&) {}
+  virtual void OnTriggerStay2D(Collider2D&) {}
+  virtual void OnTriggerExit2D(Collider2D&) {}
+  virtual void OnCollisionEnter2D(const Collision2D&) {}
+  virtual void OnCollisionStay2D(const Collision2D&) {}
+  virtual void OnCollisionExit2D(const Collision2D&) {}
+  // 3D physics.
+  virtual void OnTriggerEnter(Collider&) {}
+  virtual void OnTriggerStay(Collider&) {}
+  virtual void OnTriggerExit(Collider&) {}
+  // Pointer pressed or released on this object's collider.
+  virtual void OnPointerDown(const PointerEventData&) {}
+  virtual void OnPointerUp(const PointerEventData&) {}
+  // Object pool.
+  virtual void OnSpawned() {}
+  virtual void OnDespawned() {}
+
+ private:
+  friend class SceneObject;
+  friend class Engine;
+  SceneObject* owner_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enableCalled_ = false;  // OnEnable ran without a matching OnDisable
+  bool destroyed_ = false;
+};
+
+/// Declares the registered type name of a component class.
+#define ENGINE_COMPONENT(Type) \
+  static constexpr const char* kTypeName = #Type; \
+  const char* TypeName() const override { return kTypeName; }
+
+}  // namespace engine

@@ -1,0 +1,245 @@
+#include "engine/core/Engine.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Input.hpp"
+#include "engine/core/Random.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/core/Time.hpp"
+
+namespace engine {
+
+namespace {
+Engine* g_engine = nullptr;
+}
+
+Engine::Engine(EngineOptions options) {
+  g_engine = this;
+  Time::s_ = Time::State{};
+  Time::SetFixedDeltaTime(options.fixedDeltaTime);
+  Random::InitState(options.seed);
+  Input::Reset();
+  RoutineScheduler::Bind(&routines_);
+}
+
+Engine::~Engine() {
+  inFrame_ = false;
+  DestroySceneObjects(scenes_.ActiveScene());
+  DestroySceneObjects(scenes_.KeepAliveScene());
+  if (scenes_.background_) DestroySceneObjects(*scenes_.background_->staging);
+  RoutineScheduler::Bind(nullptr);
+  if (g_engine == this) g_engine = nullptr;
+}
+
+Engine& Engine::Get() { return *g_engine; }
+bool Engine::Exists() { return g_engine != nullptr; }
+Scene& Engine::ActiveScene() { return scenes_.ActiveScene(); }
+
+void Engine::AddSystem(EngineSystem* s) {
+  if (std::find(systems_.begin(), systems_.end(), s) == systems_.end()) systems_.push_back(s);
+}
+void Engine::RemoveSystem(EngineSystem* s) { systems_.erase(std::remove(systems_.begin(), systems_.end(), s), systems_.end()); }
+
+void Engine::Register(Component* c) {
+  components_.push_back(c);
+  ++liveComponents_;
+}
+
+void Engine::Unregister(Component* c) {
+  // Destroyed components are nulled in place; the list is compacted after the frame's destroys.
+  auto it = std::find(components_.begin(), components_.end(), c);
+  if (it != components_.end()) {
+    *it = nullptr;
+    --liveComponents_;
+    needsCompact_ = true;
+  }
+}
+
+bool Engine::Visible(const Component* c, bool includeInactive) const {
+  if (!c || c->destroyed_ || !c->owner_ || c->owner_->destroyed()) return false;
+  return includeInactive || c->owner_->activeInHierarchy();
+}
+
+void Engine::RunPendingStarts() {
+  // Start runs once, before a component's first fixed update or update, in enable order.
+  for (size_t i = 0; i < pendingStarts_.size(); ++i) {
+    Component* c = pendingStarts_[i].get();
+    if (!c || c->started_ || !c->enableCalled_) continue;
+    c->started_ = true;
+    c->Start();
+  }
+  pendingStarts_.clear();
+}
+
+void Engine::ForEachLive(void (Component::*hook)()) {
+  // Components added during the pass wait for the next one.
+  size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c && c->started_ && c->enableCalled_ && !c->destroyed_) (c->*hook)();
+  }
+}
+
+// The frame, in order:
+//  1. time advances; queued input events become input state; systems route pointers;
+//     a background scene build takes its step;
+//  2. fixed steps while the scaled-time accumulator holds one (at most maximumDeltaTime of
+//     steps): components' FixedUpdate, routines waiting for a fixed step, then the systems'
+//     fixed step (physics, then its queued contact callbacks);
+//  3. Start for newly enabled components, Update, routines (frame, seconds, until), tweens;
+//  4. LateUpdate (arm solvers, followers), systems' late update;
+//  5. systems render, with the fraction of a step since the last physics step;
+//  6. deferred destroys, a pending scene switch, after-frame calls, systems' end of frame.
+void Engine::Frame(float realDt) {
+  inFrame_ = true;
+  auto& t = Time::s_;
+  if (!(realDt >= 0.0f) || !std::isfinite(realDt)) realDt = 0.0f;
+  t.unscaledDeltaTime = realDt;
+  t.unscaledTime += realDt;
+  t.deltaTime = std::min(realDt, t.maximumDeltaTime) * t.timeScale;
+  t.time += t.deltaTime;
+  ++t.frameCount;
+
+  Input::BeginFrame();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->ProcessInput();
+  scenes_.StepBackgroundLoad();
+
+  RunPendingStarts();
+  accumulator_ = std::min<double>(accumulator_ + t.deltaTime, t.maximumDeltaTime);
+  const double step = t.fixedDeltaTime;
+  while (accumulator_ + 1e-9 >= step) {
+    accumulator_ -= step;
+    t.inFixedStep = true;
+    t.fixedTime += step;
+    ++t.fixedStepCount;
+    ForEachLive(&Component::FixedUpdate);
+    routines_.RunFixedPhase(t.fixedStepCount);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(t.fixedDeltaTime);
+    t.inFixedStep = false;
+    RunPendingStarts();
+  }
+  if (accumulator_ < 0) accumulator_ = 0;
+
+  RunPendingStarts();
+  ForEachLive(&Component::Update);
+  routines_.RunFramePhase(t.frameCount, t.time, t.unscaledTime);
+  if (tweenUpdate_) tweenUpdate_(t.deltaTime, t.unscaledDeltaTime);
+
+  ForEachLive(&Component::LateUpdate);
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->LateUpdate();
+
+  t.fixedStepFraction = static_cast<float>(std::clamp(accumulator_ / step, 0.0, 1.0));
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render(t.fixedStepFraction);
+
+  FlushDestroys();
+  scenes_.ApplyPendingSwitch();
+  FlushDestroys();
+  auto calls = std::move(afterFrame_);
+  afterFrame_.clear();
+  for (auto& fn : calls) fn();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->EndFrame();
+  inFrame_ = false;
+}
+
+void Engine::Destroy(SceneObject* obj) {
+  if (!obj || obj->destroyed()) return;
+  destroyObjects_.emplace_back(obj);
+  if (!inFrame_) FlushDestroys();
+}
+
+void Engine::Destroy(Component* c) {
+  if (!c || c->destroyed_) return;
+  destroyComponents_.emplace_back(c);
+  if (!inFrame_) FlushDestroys();
+}
+
+void Engine::DestroyImmediate(SceneObject* obj) {
+  if (!obj || obj->destroyed()) return;
+  TearDown(obj);
+}
+
+void Engine::FlushDestroys() {
+  // Hooks may destroy more; keep going until the queues are empty.
+  for (int guard = 0; guard < 64 && (!destroyObjects_.empty() || !destroyComponents_.empty()); ++guard) {
+    auto comps = std::move(destroyComponents_);
+    destroyComponents_.clear();
+    for (auto& r : comps) {
+      Component* c = r.get();
+      if (!c || c->destroyed_) continue;
+      if (c->enableCalled_) {
+        c->enableCalled_ = false;
+        c->OnDisable();
+      }
+      routines_.StopAll(c);
+      if (c->awoken_) c->OnDestroy();
+      c->destroyed_ = true;
+      if (onTargetDestroyed_) onTargetDestroyed_(c);
+      Unregister(c);
+      auto& list = c->owner_->components_;
+      list.erase(std::remove_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; }), list.end());
+    }
+    auto objs = std::move(destroyObjects_);
+    destroyObjects_.clear();
+    for (auto& r : objs)
+      if (SceneObject* o = r.get(); o && !o->destroyed()) TearDown(o);
+  }
+  if (needsCompact_) {
+    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+    needsCompact_ = false;
+  }
+}
+
+void Engine::TearDown(SceneObject* root) {
+  std::vector<SceneObject*> subtree;
+  std::vector<SceneObject*> stack{root};
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    subtree.push_back(o);
+    const auto& kids = o->transform().children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->gameObject());
+  }
+  for (SceneObject* o : subtree) {
+    o->destroyed_ = true;
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+      Component* c = o->components_[i].get();
+      if (c->destroyed_) continue;
+      if (c->enableCalled_) {
+        c->enableCalled_ = false;
+        c->OnDisable();
+      }
+      routines_.StopAll(c);
+      if (c->awoken_) c->OnDestroy();
+      c->destroyed_ = true;
+      if (onTargetDestroyed_) onTargetDestroyed_(c);
+      Unregister(c);
+    }
+    if (onTargetDestroyed_) {
+      onTargetDestroyed_(&o->transform());
+      onTargetDestroyed_(o);
+    }
+  }
+  root->transform().DetachFromParent();
+  // Delete children before parents; each object leaves its scene's list.
+  for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
+    SceneObject* o = *it;
+    if (Scene* s = o->scene()) s->Release(o).reset();
+    else delete o;  // not owned by a scene: cannot happen for scene-created objects
+  }
+}
+
+void Engine::DestroySceneObjects(Scene& scene) {
+  for (SceneObject* root : scene.RootObjects())
+    if (!root->destroyed()) TearDown(root);
+  if (needsCompact_) {
+    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+    needsCompact_ = false;
+  }
+}
+
+void Engine::NotifySceneUnloading(Scene& scene) {
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnSceneUnloading(scene);
+}
+
+}  // namespace engine

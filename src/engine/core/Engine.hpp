@@ -1,0 +1,106 @@
+#pragma once
+// The engine: owns time, scenes, routines, tweens and systems, and runs the frame.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.hpp"
+#include "engine/core/EngineSystem.hpp"
+#include "engine/core/Routine.hpp"
+#include "engine/core/SceneManager.hpp"
+
+namespace engine {
+
+class Component;
+class SceneObject;
+class Scene;
+
+struct EngineOptions {
+  float fixedDeltaTime = 0.02f;
+  uint32_t seed = 1;
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineOptions options = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  /// The engine of this run (the last one constructed and still alive).
+  static Engine& Get();
+  static bool Exists();
+
+  /// Runs one frame of realDt seconds (see the order in Engine.cpp).
+  void Frame(float realDt);
+
+  SceneManager& scenes() { return scenes_; }
+  RoutineScheduler& routines() { return routines_; }
+  Scene& ActiveScene();
+
+  /// Systems are driven in the order added; the engine does not own them.
+  void AddSystem(EngineSystem* system);
+  void RemoveSystem(EngineSystem* system);
+
+  /// Deferred to the end of the frame.
+  void Destroy(SceneObject* obj);
+  void Destroy(Component* c);
+  /// Immediate; for scene teardown and tests.
+  void DestroyImmediate(SceneObject* obj);
+
+  /// Tears down every object of a scene at once (scene switches).
+  void DestroySceneObjects(Scene& scene);
+  void NotifySceneUnloading(Scene& scene);
+
+  /// Runs once, after the current frame's destroys (or at once when no frame is running).
+  void AfterFrame(std::function<void()> fn) { afterFrame_.push_back(std::move(fn)); }
+
+  /// Called with every component, transform and object pointer as it is destroyed (tweens
+  /// aimed at it are killed there), and once per frame to advance tweens.
+  void SetTargetDestroyedHook(std::function<void(const void*)> fn) { onTargetDestroyed_ = std::move(fn); }
+  void SetTweenUpdate(std::function<void(float, float)> fn) { tweenUpdate_ = std::move(fn); }
+
+  size_t componentCount() const { return liveComponents_; }
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    for (Component* c : components_)
+      if (auto* t = dynamic_cast<T*>(c); t && Visible(c, includeInactive)) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (Component* c : components_)
+      if (auto* t = dynamic_cast<T*>(c); t && Visible(c, includeInactive)) out.push_back(t);
+    return out;
+  }
+
+ private:
+  friend class SceneObject;
+  friend class SceneManager;
+  void Register(Component* c);
+  void Unregister(Component* c);
+  bool Visible(const Component* c, bool includeInactive) const;
+  void RunPendingStarts();
+  void FlushDestroys();
+  void TearDown(SceneObject* obj);
+  void ForEachLive(void (Component::*hook)());
+
+  SceneManager scenes_;
+  RoutineScheduler routines_;
+  std::vector<EngineSystem*> systems_;
+  std::vector<Component*> components_;  // creation order; null where destroyed until compacted
+  size_t liveComponents_ = 0;
+  bool needsCompact_ = false;
+  std::vector<Ref<Component>> pendingStarts_;
+  std::vector<Ref<SceneObject>> destroyObjects_;
+  std::vector<Ref<Component>> destroyComponents_;
+  std::vector<std::function<void()>> afterFrame_;
+  std::function<void(const void*)> onTargetDestroyed_;
+  std::function<void(float, float)> tweenUpdate_;
+  double accumulator_ = 0;
+  bool inFrame_ = false;
+};
+
+}  // namespace engine

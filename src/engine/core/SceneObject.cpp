@@ -1,0 +1,108 @@
+#include "engine/core/SceneObject.hpp"
+
+#include "engine/core/Engine.hpp"
+#include "engine/core/Scene.hpp"
+
+namespace engine {
+
+namespace detail {
+// > 0 while a template or staged scene is being built: new objects wait for Awaken().
+int g_buildDepth = 0;
+}  // namespace detail
+
+SceneObject::SceneObject(std::string objectName) : name(std::move(objectName)), transform_(*this) {
+  awakenPending_ = detail::g_buildDepth > 0;
+}
+
+SceneObject::~SceneObject() = default;
+
+void SceneObject::Attach(std::unique_ptr<Component> c) {
+  Component* raw = c.get();
+  raw->owner_ = this;
+  components_.push_back(std::move(c));
+  if (Engine::Exists()) Engine::Get().Register(raw);
+  if (!awakenPending_ && activeInHierarchy()) WakeComponent(*raw);
+}
+
+Component* SceneObject::AttachDeferred(std::unique_ptr<Component> c) {
+  Component* raw = c.get();
+  raw->owner_ = this;
+  components_.push_back(std::move(c));
+  if (Engine::Exists()) Engine::Get().Register(raw);
+  awakenPending_ = true;
+  return raw;
+}
+
+void SceneObject::WakeComponent(Component& c) {
+  if (c.destroyed_) return;
+  if (!c.awoken_) {
+    c.awoken_ = true;
+    c.Awake();
+  }
+  // Awake may have deactivated the object or disabled the component.
+  if (c.enabled_ && !c.enableCalled_ && activeInHierarchy() && !c.destroyed_) {
+    c.enableCalled_ = true;
+    c.OnEnable();
+    if (!c.started_ && Engine::Exists()) Engine::Get().pendingStarts_.push_back(&c);
+  }
+}
+
+void SceneObject::Awaken() {
+  awakenPending_ = false;
+  if (activeInHierarchy()) {
+    // Index loop: a hook may add components.
+    for (size_t i = 0; i < components_.size(); ++i) WakeComponent(*components_[i]);
+  }
+  std::vector<Transform*> kids = transform_.children();
+  for (Transform* ch : kids) ch->gameObject().Awaken();
+}
+
+void SceneObject::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  Transform* p = transform_.parent();
+  RefreshActive(p ? p->gameObject().activeInHierarchy() : true);
+}
+
+void SceneObject::OnParentChanged() {
+  Transform* p = transform_.parent();
+  if (p && p->gameObject().scene_ != scene_ && p->gameObject().scene_ && scene_) {
+    // The subtree moves to the parent's scene with its ownership.
+    Scene* to = p->gameObject().scene_;
+    std::vector<SceneObject*> subtree;
+    std::vector<SceneObject*> stack{this};
+    while (!stack.empty()) {
+      SceneObject* o = stack.back();
+      stack.pop_back();
+      subtree.push_back(o);
+      for (Transform* c : o->transform_.children()) stack.push_back(&c->gameObject());
+    }
+    for (SceneObject* o : subtree) to->Adopt(o->scene_->Release(o));
+  }
+  RefreshActive(p ? p->gameObject().activeInHierarchy() : true);
+}
+
+void SceneObject::RefreshActive(bool parentActive) {
+  bool now = parentActive && activeSelf_;
+  if (now == activeInHierarchy_) return;
+  activeInHierarchy_ = now;
+  if (!destroyed_ && !awakenPending_) {
+    for (size_t i = 0; i < components_.size(); ++i) {
+      Component& c = *components_[i];
+      if (c.destroyed_) continue;
+      if (now) {
+        WakeComponent(c);
+      } else {
+        if (c.enableCalled_) {
+          c.enableCalled_ = false;
+          c.OnDisable();
+        }
+        c.StopAllRoutines();
+      }
+    }
+  }
+  std::vector<Transform*> kids = transform_.children();
+  for (Transform* ch : kids) ch->gameObject().RefreshActive(activeInHierarchy_);
+}
+
+}  // namespace engine

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "support/TestWorld.hpp"
+
+using namespace engine;
+
+namespace {
+std::vector<std::string> g_log;
+
+class Probe : public Component {
+ public:
+  ENGINE_COMPONENT(Probe)
+  std::string tag = "p";
+  void Awake() override { g_log.push_back(tag + ".Awake"); }
+  void OnEnable() override { g_log.push_back(tag + ".OnEnable"); }
+  void Start() override { g_log.push_back(tag + ".Start"); }
+  void Update() override { ++updates; }
+  void FixedUpdate() override { ++fixedUpdates; }
+  void OnDisable() override { g_log.push_back(tag + ".OnDisable"); }
+  void OnDestroy() override { g_log.push_back(tag + ".OnDestroy"); }
+  int updates = 0, fixedUpdates = 0;
+};
+
+class Other : public Component {
+ public:
+  ENGINE_COMPONENT(Other)
+};
+}  // namespace
+
+TEST(Lifecycle, HookOrderFromAddToDestroy) {
+  testing_support::TestWorld w;
+  g_log.clear();
+  auto* obj = w.Create("a");
+  auto* p = obj->AddComponent<Probe>();
+  EXPECT_EQ(g_log, (std::vector<std::string>{"p.Awake", "p.OnEnable"}));
+  w.Frames(1);
+  EXPECT_EQ(g_log.back(), "p.Start");
+  EXPECT_EQ(p->updates, 1);
+  obj->SetActive(false);
+  w.Frames(2);
+  EXPECT_EQ(p->updates, 1) << "inactive objects do not update";
+  obj->SetActive(true);
+  w.engine().Destroy(obj);
+  w.Frames(1);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"p.Awake", "p.OnEnable", "p.Start", "p.OnDisable", "p.OnEnable",
+                                             "p.OnDisable", "p.OnDestroy"}));
+}
+
+TEST(Lifecycle, AwakeWaitsForFirstActivationAndStartRunsBeforeFirstUpdate) {
+  testing_support::TestWorld w;
+  g_log.clear();
+  auto* obj = w.Create("a");
+  obj->SetActive(false);
+  auto* p = obj->AddComponent<Probe>();
+  EXPECT_TRUE(g_log.empty());
+  obj->SetActive(true);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"p.Awake", "p.OnEnable"}));
+  w.Frames(1);
+  EXPECT_EQ(p->updates, 1);
+  EXPECT_EQ(g_log.back(), "p.Start");
+}
+
+TEST(Lifecycle, DestroyIsDeferredToTheEndOfTheFrameAndEmptiesRefs) {
+  testing_support::TestWorld w;
+  auto* obj = w.Create("a");
+  auto* child = w.Create("child", &obj->transform());
+  Ref<SceneObject> ref = obj;
+  Ref<Probe> probeRef = child->AddComponent<Probe>();
+  Ref<Transform> tref = &child->transform();
+
+  class Killer : public Component {
+   public:
+    Ref<SceneObject> victim;
+    bool sawAliveAfterDestroy = false;
+    void Update() override {
+      if (victim) {
+        Engine::Get().Destroy(victim.get());
+        sawAliveAfterDestroy = victim && !victim->destroyed();  // still there until the frame ends
+      }
+    }
+  };
+  auto* killer = w.Create("k")->AddComponent<Killer>();
+  killer->victim = obj;
+  w.Frames(1);
+  EXPECT_TRUE(killer->sawAliveAfterDestroy);
+  EXPECT_FALSE(ref);
+  EXPECT_FALSE(probeRef) << "components of destroyed children are gone too";
+  EXPECT_FALSE(tref);
+  EXPECT_EQ(w.scene().objectCount(), 1u);
+}
+
+TEST(Lifecycle, RefToAReusedSlotStaysEmpty) {
+  testing_support::TestWorld w;
+  auto* a = w.Create("a");
+  Ref<SceneObject> old = a;
+  w.engine().Destroy(a);
+  auto* b = w.Create("b");  // likely takes the freed slot
+  EXPECT_FALSE(old);
+  EXPECT_TRUE(Ref<SceneObject>(b));
+}
+
+TEST(Lifecycle, ComponentsInChildrenAreDepthFirstPreOrder) {
+  testing_support::TestWorld w;
+  auto* root = w.Create("root");
+  auto* a = w.Create("a", &root->transform());
+  auto* a1 = w.Create("a1", &a->transform());
+  auto* b = w.Create("b", &root->transform());
+  std::vector<Probe*> expect;
+  for (SceneObject* o : {root, a, a1, b}) {
+    auto* p = o->AddComponent<Probe>();
+    p->tag = o->name;
+    expect.push_back(p);
+  }
+  EXPECT_EQ(root->GetComponentsInChildren<Probe>(), expect);
+  b->SetActive(false);
+  EXPECT_EQ(root->GetComponentsInChildren<Probe>().size(), 3u);
+  EXPECT_EQ(root->GetComponentsInChildren<Probe>(true).size(), 4u);
+  EXPECT_EQ(a1->GetComponentInParent<Probe>(), expect[2]);
+  EXPECT_EQ(root->GetComponent<Other>(), nullptr);
+}
+
+TEST(FixedSteps, CountFollowsScaledTime) {
+  struct Case { float timeScale; int frames; int steps; };
+  // 60 frames of 1/60 s: 1 s of scaled time is 50 steps of 0.02 s; at 0.25 it is 12.
+  for (Case c : {Case{1.0f, 60, 50}, Case{0.25f, 60, 12}, Case{0.25f, 240, 50}}) {
+    testing_support::TestWorld w;
+    auto* p = w.Create("a")->AddComponent<Probe>();
+    Time::SetTimeScale(c.timeScale);
+    w.Frames(c.frames);
+    EXPECT_EQ(p->fixedUpdates, c.steps) << "time scale " << c.timeScale;
+    Time::SetTimeScale(1);
+  }
+}
+
+TEST(FixedSteps, AFrameRunsAtMostAThirdOfASecondOfSteps) {
+  testing_support::TestWorld w(1, 2.0f);
+  auto* p = w.Create("a")->AddComponent<Probe>();
+  w.Frames(1);
+  EXPECT_EQ(p->fixedUpdates, 16);
+  EXPECT_NEAR(Time::deltaTime(), 0.3333333f, 1e-6f);
+  EXPECT_NEAR(Time::unscaledDeltaTime(), 2.0f, 1e-6f);
+}
