@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Input.hpp"
+#include "engine/core/ObjectPool.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/core/Time.hpp"
@@ -20,6 +21,7 @@ Engine::Engine(EngineOptions options) {
   Time::SetFixedDeltaTime(options.fixedDeltaTime);
   Random::InitState(options.seed);
   Input::Reset();
+  ObjectPool::Clear();
   RoutineScheduler::Bind(&routines_);
 }
 
@@ -57,7 +59,7 @@ void Engine::Unregister(Component* c) {
 }
 
 bool Engine::Visible(const Component* c, bool includeInactive) const {
-  if (!c || c->destroyed_ || !c->owner_ || c->owner_->destroyed()) return false;
+  if (!c || c->destroyed_ || !c->owner_ || c->owner_->destroyed() || c->owner_->awakenPending_) return false;
   return includeInactive || c->owner_->activeInHierarchy();
 }
 
@@ -90,7 +92,8 @@ void Engine::ForEachLive(void (Component::*hook)()) {
 //  3. Start for newly enabled components, Update, routines (frame, seconds, until), tweens;
 //  4. LateUpdate (arm solvers, followers), systems' late update;
 //  5. systems render, with the fraction of a step since the last physics step;
-//  6. deferred destroys, a pending scene switch, after-frame calls, systems' end of frame.
+//  6. deferred destroys, pool despawns, a pending scene switch, after-frame calls, systems' end
+//     of frame.
 void Engine::Frame(float realDt) {
   inFrame_ = true;
   auto& t = Time::s_;
@@ -133,6 +136,7 @@ void Engine::Frame(float realDt) {
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render(t.fixedStepFraction);
 
   FlushDestroys();
+  ObjectPool::Flush();
   scenes_.ApplyPendingSwitch();
   FlushDestroys();
   auto calls = std::move(afterFrame_);

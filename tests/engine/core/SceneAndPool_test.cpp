@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/ObjectPool.hpp"
+#include "engine/core/Random.hpp"
+#include "engine/core/SceneManager.hpp"
+#include "engine/core/Template.hpp"
+#include "support/TestWorld.hpp"
+
+using namespace engine;
+
+namespace {
+class Counter : public Component {
+ public:
+  ENGINE_COMPONENT(Counter)
+  int awakes = 0, spawns = 0, despawns = 0;
+  void Awake() override { ++awakes; }
+  void OnSpawned() override { ++spawns; }
+  void OnDespawned() override { ++despawns; }
+};
+
+// A scene job that builds one object per step, like a file build in slices.
+class SlicedJob : public SceneLoadJob {
+ public:
+  SlicedJob(Scene& s, int n) : scene_(s), total_(n) {}
+  float Step() override {
+    if (built_ < total_) scene_.CreateObject("obj" + std::to_string(built_++))->AddComponent<Counter>();
+    return static_cast<float>(built_) / total_;
+  }
+  bool done() const override { return built_ == total_; }
+  const std::string& error() const override { return error_; }
+
+ private:
+  Scene& scene_;
+  int total_, built_ = 0;
+  std::string error_;
+};
+
+class SlicedSource : public SceneSource {
+ public:
+  bool CanLoad(const std::string& name) const override { return name == "Sliced"; }
+  std::unique_ptr<SceneLoadJob> Begin(const std::string&, Scene& staging) override {
+    return std::make_unique<SlicedJob>(staging, 4);
+  }
+};
+}  // namespace
+
+TEST(SceneManager, BackgroundLoadReportsProgressAndWakesOnlyAtTheSwitch) {
+  testing_support::TestWorld w;
+  SlicedSource source;
+  w.engine().scenes().SetSource(&source);
+  auto* keeper = w.Create("keeper");
+  w.engine().scenes().DontDestroyOnLoad(keeper);
+  Ref<SceneObject> doomed = w.Create("doomed");
+  EXPECT_TRUE(w.engine().scenes().CanLoad("Sliced"));
+  EXPECT_FALSE(w.engine().scenes().CanLoad("Nope"));
+
+  auto op = w.engine().scenes().LoadSceneAsync("Sliced");
+  std::vector<float> progress;
+  while (!op->isDone && progress.size() < 20) {
+    w.Frames(1);
+    progress.push_back(op->progress);
+    if (!op->isDone) {
+      EXPECT_EQ(w.engine().FindObjectsOfType<Counter>().size(), 0u) << "nothing wakes before the switch";
+    }
+  }
+  ASSERT_TRUE(op->isDone);
+  EXPECT_GE(progress.size(), 4u);
+  EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+  EXPECT_FLOAT_EQ(progress.back(), 1.0f);
+  EXPECT_EQ(w.scene().name(), "Sliced");
+  auto counters = w.engine().FindObjectsOfType<Counter>();
+  ASSERT_EQ(counters.size(), 4u);
+  for (auto* c : counters) EXPECT_EQ(c->awakes, 1);
+  EXPECT_FALSE(doomed) << "the old scene's objects are gone";
+  EXPECT_FALSE(keeper->destroyed()) << "keep-alive objects survive";
+  w.engine().scenes().SetSource(nullptr);
+}
+
+TEST(SceneManager, UnknownSceneIsRefusedAndNothingChanges) {
+  testing_support::TestWorld w;
+  w.Create("stay");
+  EXPECT_FALSE(w.engine().scenes().LoadScene("Missing"));
+  auto op = w.engine().scenes().LoadSceneAsync("Missing");
+  EXPECT_TRUE(op->isDone);
+  EXPECT_FALSE(op->error.empty());
+  w.Frames(2);
+  EXPECT_NE(w.scene().Find("stay"), nullptr);
+}
+
+TEST(ObjectPool, ReusesInstancesAndNotifiesSpawnAndDespawn) {
+  testing_support::TestWorld w;
+  Templates::Register("probe", [](Scene& s, Transform* parent, std::string&) {
+    SceneObject* o = s.CreateObject("probe", parent);
+    o->AttachDeferred(std::make_unique<Counter>());
+    return o;
+  });
+  SceneObject* a = ObjectPool::Spawn("probe", {1, 2, 0});
+  ASSERT_NE(a, nullptr);
+  auto* c = a->GetComponent<Counter>();
+  EXPECT_EQ(c->awakes, 1);
+  EXPECT_EQ(c->spawns, 1);
+  EXPECT_EQ(a->transform().position(), Vector3(1, 2, 0));
+  ObjectPool::Despawn(a);
+  EXPECT_TRUE(a->activeSelf()) << "despawn waits for the end of the frame";
+  w.Frames(1);
+  EXPECT_FALSE(a->activeSelf());
+  EXPECT_EQ(c->despawns, 1);
+  EXPECT_EQ(ObjectPool::InactiveCount("probe"), 1u);
+  SceneObject* b = ObjectPool::Spawn("probe", {5, 0, 0});
+  EXPECT_EQ(b, a);
+  EXPECT_EQ(c->awakes, 1) << "a reused instance is not built again";
+  EXPECT_EQ(c->spawns, 2);
+  ObjectPool::Despawn(b, 1.0f);
+  w.Seconds(0.5f);
+  EXPECT_TRUE(b->activeSelf());
+  w.Seconds(0.6f);
+  EXPECT_FALSE(b->activeSelf());
+  Templates::Clear();
+}
+
+TEST(Determinism, AScriptedRunGivesTheSameStateTwice) {
+  auto run = [] {
+    testing_support::TestWorld w(42);
+    class Wanderer : public Component {
+     public:
+      Routine IWander() {
+        for (;;) {
+          transform().SetPosition(transform().position() + Vector3(Random::Range(-1.0f, 1.0f), Random::Range(-1.0f, 1.0f)));
+          co_await WaitSeconds(Random::Range(0.01f, 0.1f));
+        }
+      }
+      void Start() override { StartRoutine(IWander()); }
+    };
+    std::vector<SceneObject*> objs;
+    for (int i = 0; i < 10; ++i) objs.push_back(w.Create("w"));
+    for (auto* o : objs) o->AddComponent<Wanderer>();
+    w.Seconds(3);
+    std::vector<float> state;
+    for (auto* o : objs) {
+      state.push_back(o->transform().position().x);
+      state.push_back(o->transform().position().y);
+    }
+    return state;
+  };
+  EXPECT_EQ(run(), run());
+}
