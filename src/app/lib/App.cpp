@@ -1,0 +1,93 @@
+#include "app/lib/App.hpp"
+
+#include <cstdio>
+#include <filesystem>
+#include <random>
+
+#include "engine/core/Application.hpp"
+#include "engine/core/DataFolder.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/core/KeyValueStore.hpp"
+#include "engine/core/Time.hpp"
+
+namespace app {
+
+namespace {
+constexpr const char* kDefaultStartScene = "Splash";
+
+// Writes changed settings at the end of a frame, so a crash loses at most one frame of them.
+// After a failed write (disk full) it waits a few seconds before the next try.
+class SettingsFlusher : public engine::EngineSystem {
+ public:
+  explicit SettingsFlusher(engine::KeyValueStore& s) : store_(s) {}
+  void EndFrame() override {
+    if (!store_.IsDirty() || engine::Time::unscaledTimeAsDouble() < retryAt_) return;
+    if (!store_.FlushIfDirty()) retryAt_ = engine::Time::unscaledTimeAsDouble() + 3.0;
+  }
+
+ private:
+  engine::KeyValueStore& store_;
+  double retryAt_ = 0;
+};
+}  // namespace
+
+struct App::Impl {
+  AppOptions options;
+  std::unique_ptr<engine::KeyValueStore> store;
+  std::unique_ptr<SettingsFlusher> flusher;
+  std::unique_ptr<engine::Engine> engine;
+};
+
+App::App(AppOptions options) : impl_(std::make_unique<Impl>()) { impl_->options = std::move(options); }
+
+App::~App() {
+  impl_->engine.reset();
+  engine::Settings::Bind(nullptr);
+}
+
+int App::Run() {
+  auto& o = impl_->options;
+  engine::Application::SetHeadless(o.headless);
+  std::string folderError;
+  std::string folder = o.dataDir.empty() ? engine::DefaultDataFolder(&folderError) : o.dataDir;
+  if (!o.dataDir.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) folderError = ec.message(), folder.clear();
+  }
+  if (folder.empty()) {
+    std::fprintf(stderr, "blinkbow: no data folder (%s); use --data-dir\n", folderError.c_str());
+    return 2;
+  }
+  engine::Application::SetPersistentDataPath(folder);
+  engine::KeyValueStoreOptions so;
+  so.folder = folder;
+  impl_->store = std::make_unique<engine::KeyValueStore>(so);
+  impl_->store->Load();
+  engine::Settings::Bind(impl_->store.get());
+
+  engine::EngineOptions eo;
+  eo.seed = o.seedGiven ? o.seed : std::random_device{}();
+  impl_->engine = std::make_unique<engine::Engine>(eo);
+  engine::Engine& e = *impl_->engine;
+  impl_->flusher = std::make_unique<SettingsFlusher>(*impl_->store);
+  e.AddSystem(impl_->flusher.get());
+
+  std::string start = o.scene.empty() ? kDefaultStartScene : o.scene;
+  std::string error;
+  if (!e.scenes().CanLoad(start) || !e.scenes().LoadSceneNow(start, &error)) {
+    if (error.empty()) error = "no such scene";
+    std::fprintf(stderr, "blinkbow: cannot load scene '%s': %s\n", start.c_str(), error.c_str());
+    return 2;
+  }
+
+  const float dt = 1.0f / 60.0f;
+  for (int frame = 0; o.frames == 0 || frame < o.frames; ++frame) {
+    e.Frame(dt);
+    if (engine::Application::quitRequested()) break;
+  }
+  impl_->store->FlushIfDirty();
+  return engine::Application::exitCode();
+}
+
+}  // namespace app

@@ -1,0 +1,48 @@
+#include "app/lib/AppOptions.hpp"
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <regex>
+
+namespace app {
+
+std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
+  CLI::App cli{"Blinkbow: an archery game with physics-driven stick figures.", "blinkbow"};
+  cli.set_version_flag("--version", std::string("blinkbow ") + BLINKBOW_VERSION);
+  std::string window;
+  cli.add_flag("--headless", o.headless, "Run without window or sound");
+  cli.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
+  auto* seed = cli.add_option("--seed", o.seed, "Seed of the random source, for reproducible runs");
+  cli.add_option("--data-dir", o.dataDir, "Folder for settings and saves");
+  cli.add_option("--scene", o.scene, "Start scene (for development)");
+  cli.add_option("--screenshot", o.screenshot, "Render offscreen and write a PNG after --frames frames");
+  cli.add_option("--window", window, "Window size, WIDTHxHEIGHT (default 1280x720)");
+  cli.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen");
+  cli.add_option("--lang", o.lang, "Language code (e.g. en, pt, fr, es, de)");
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    std::fputs(cli.help().c_str(), stdout);
+    return 0;
+  } catch (const CLI::CallForVersion& e) {
+    std::puts(cli.version().c_str());
+    return 0;
+  } catch (const CLI::ParseError& e) {
+    std::fprintf(stderr, "blinkbow: %s (see --help)\n", e.what());
+    return 2;
+  }
+  o.seedGiven = seed->count() > 0;
+  if (!window.empty()) {
+    std::smatch m;
+    if (!std::regex_match(window, m, std::regex(R"((\d{2,5})x(\d{2,5}))"))) {
+      std::fprintf(stderr, "blinkbow: --window wants WIDTHxHEIGHT, like 1280x720 (got '%s')\n", window.c_str());
+      return 2;
+    }
+    o.windowWidth = std::stoi(m[1]);
+    o.windowHeight = std::stoi(m[2]);
+  }
+  if (!o.screenshot.empty() && o.frames == 0) o.frames = 1;
+  return std::nullopt;
+}
+
+}  // namespace app
