@@ -23,6 +23,7 @@ Engine::Engine(EngineOptions options) {
   Input::Reset();
   ObjectPool::Clear();
   RoutineScheduler::Bind(&routines_);
+  TweenManager::Bind(&tweens_);
 }
 
 Engine::~Engine() {
@@ -31,6 +32,7 @@ Engine::~Engine() {
   DestroySceneObjects(scenes_.KeepAliveScene());
   if (scenes_.background_) DestroySceneObjects(*scenes_.background_->staging);
   RoutineScheduler::Bind(nullptr);
+  TweenManager::Bind(nullptr);
   if (g_engine == this) g_engine = nullptr;
 }
 
@@ -127,7 +129,7 @@ void Engine::Frame(float realDt) {
   RunPendingStarts();
   ForEachLive(&Component::Update);
   routines_.RunFramePhase(t.frameCount, t.time, t.unscaledTime);
-  if (tweenUpdate_) tweenUpdate_(t.deltaTime, t.unscaledDeltaTime);
+  tweens_.Update(t.deltaTime, t.unscaledDeltaTime);
 
   ForEachLive(&Component::LateUpdate);
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->LateUpdate();
@@ -178,7 +180,7 @@ void Engine::FlushDestroys() {
       routines_.StopAll(c);
       if (c->awoken_) c->OnDestroy();
       c->destroyed_ = true;
-      if (onTargetDestroyed_) onTargetDestroyed_(c);
+      tweens_.Kill(c);
       Unregister(c);
       auto& list = c->owner_->components_;
       list.erase(std::remove_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; }), list.end());
@@ -216,13 +218,11 @@ void Engine::TearDown(SceneObject* root) {
       routines_.StopAll(c);
       if (c->awoken_) c->OnDestroy();
       c->destroyed_ = true;
-      if (onTargetDestroyed_) onTargetDestroyed_(c);
+      tweens_.Kill(c);  // tweens aimed at a destroyed target must never write to it
       Unregister(c);
     }
-    if (onTargetDestroyed_) {
-      onTargetDestroyed_(&o->transform());
-      onTargetDestroyed_(o);
-    }
+    tweens_.Kill(&o->transform());
+    tweens_.Kill(o);
   }
   root->transform().DetachFromParent();
   // Delete children before parents; each object leaves its scene's list.

@@ -9,6 +9,7 @@
 #include "engine/core/EngineSystem.hpp"
 #include "engine/core/Routine.hpp"
 #include "engine/core/SceneManager.hpp"
+#include "engine/core/TweenManager.hpp"
 
 namespace engine {
 
@@ -37,6 +38,7 @@ class Engine {
 
   SceneManager& scenes() { return scenes_; }
   RoutineScheduler& routines() { return routines_; }
+  TweenManager& tweens() { return tweens_; }
   Scene& ActiveScene();
 
   /// Systems are driven in the order added; the engine does not own them.
@@ -55,11 +57,6 @@ class Engine {
 
   /// Runs once, after the current frame's destroys (or at once when no frame is running).
   void AfterFrame(std::function<void()> fn) { afterFrame_.push_back(std::move(fn)); }
-
-  /// Called with every component, transform and object pointer as it is destroyed (tweens
-  /// aimed at it are killed there), and once per frame to advance tweens.
-  void SetTargetDestroyedHook(std::function<void(const void*)> fn) { onTargetDestroyed_ = std::move(fn); }
-  void SetTweenUpdate(std::function<void(float, float)> fn) { tweenUpdate_ = std::move(fn); }
 
   size_t componentCount() const { return liveComponents_; }
   template <class T>
@@ -89,6 +86,7 @@ class Engine {
 
   SceneManager scenes_;
   RoutineScheduler routines_;
+  TweenManager tweens_;
   std::vector<EngineSystem*> systems_;
   std::vector<Component*> components_;  // creation order; null where destroyed until compacted
   size_t liveComponents_ = 0;
@@ -97,8 +95,6 @@ class Engine {
   std::vector<Ref<SceneObject>> destroyObjects_;
   std::vector<Ref<Component>> destroyComponents_;
   std::vector<std::function<void()>> afterFrame_;
-  std::function<void(const void*)> onTargetDestroyed_;
-  std::function<void(float, float)> tweenUpdate_;
   double accumulator_ = 0;
   bool inFrame_ = false;
 };

@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/SceneObject.hpp"
+#include "engine/core/Tweens.hpp"
 #include "support/TestWorld.hpp"
 
 using namespace engine;
@@ -144,4 +145,18 @@ TEST(FixedSteps, AFrameRunsAtMostAThirdOfASecondOfSteps) {
   EXPECT_EQ(p->fixedUpdates, 16);
   EXPECT_NEAR(Time::deltaTime(), 0.3333333f, 1e-6f);
   EXPECT_NEAR(Time::unscaledDeltaTime(), 2.0f, 1e-6f);
+}
+
+TEST(Lifecycle, TweensAimedAtADestroyedObjectAreKilled) {
+  testing_support::TestWorld w;
+  auto* obj = w.Create("a");
+  Transform* t = &obj->transform();
+  Tween tw = Tweens::To([t] { return t->position(); }, [t](Vector3 v) { t->SetPosition(v); }, Vector3(5, 0, 0), 1.0f)
+                 .SetTarget(t);
+  w.Frames(5);
+  EXPECT_TRUE(tw.IsActive());
+  w.engine().Destroy(obj);
+  w.Frames(1);
+  EXPECT_FALSE(tw.IsActive());
+  w.Frames(60);  // would write through a dangling pointer if it still ran (caught under the sanitizer)
 }
