@@ -1,0 +1,97 @@
+// Frame cost of the drawing layer: 2,000 figure-sized shapes at 1280x720 through the software
+// (offscreen) renderer, the tessellation share of that, and a HUD's worth of cached labels.
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/render/NullBackend.hpp"
+#include "engine/render/SdlOffscreenBackend.hpp"
+
+namespace {
+
+using namespace engine;
+
+struct Shape {
+  int kind;  // 0 circle, 1 capsule, 2 box
+  Vector2 a, b;
+  float size, angle;
+  Color color;
+};
+
+/// alpha 1 for opaque shapes (figures, slabs), else a random 0.5..1 (particles, fades).
+std::vector<Shape> MakeShapes(int count, bool translucent) {
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<float> x(0, 1280), y(0, 720), u(0, 1);
+  std::vector<Shape> shapes;
+  for (int i = 0; i < count; ++i) {
+    Shape s{i % 3, {x(rng), y(rng)}, {}, 0, 0, Color(u(rng), u(rng), u(rng), 1.0f)};
+    if (s.kind == 0) s.size = 4 + 26 * u(rng);
+    if (s.kind == 1) {
+      float len = 10 + 50 * u(rng), ang = 6.2831853f * u(rng);
+      s.b = s.a + Vector2{std::cos(ang), std::sin(ang)} * len;
+      s.size = 3 + 7 * u(rng);
+    }
+    if (s.kind == 2) {
+      s.b = {8 + 52 * u(rng), 8 + 52 * u(rng)};
+      s.angle = 360 * u(rng);
+    }
+    if (translucent) s.color.a = 0.5f + 0.5f * u(rng);
+    shapes.push_back(s);
+  }
+  return shapes;
+}
+
+void DrawShapes(RenderBackend& r, const std::vector<Shape>& shapes) {
+  r.BeginFrame(Color::FromHex(0x7EC8F0), Color::FromHex(0xF6E7C8));
+  for (const Shape& s : shapes) {
+    if (s.kind == 0) r.FillCircle(s.a, s.size, s.color);
+    if (s.kind == 1) r.FillCapsule(s.a, s.b, s.size, s.color);
+    if (s.kind == 2) r.FillBox(s.a, s.b, s.angle, s.color);
+  }
+  r.EndFrame();
+}
+
+// Arg 0: opaque shapes; 1: translucent ones, which SDL's software renderer blends per triangle.
+void BM_Offscreen2000Shapes(benchmark::State& state) {
+  auto backend = SdlOffscreenBackend::Create(1280, 720);
+  if (!backend) {
+    state.SkipWithError("no offscreen backend");
+    return;
+  }
+  auto shapes = MakeShapes(2000, state.range(0) != 0);
+  for (auto _ : state) DrawShapes(*backend, shapes);
+  state.counters["submissions"] = backend->Submissions();
+}
+BENCHMARK(BM_Offscreen2000Shapes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Everything up to the SDL call: tessellation and the backend API, drawing nothing.
+void BM_Null2000Shapes(benchmark::State& state) {
+  NullBackend backend(1280, 720);
+  auto shapes = MakeShapes(2000, false);
+  for (auto _ : state) DrawShapes(backend, shapes);
+}
+BENCHMARK(BM_Null2000Shapes)->Unit(benchmark::kMillisecond);
+
+void BM_Offscreen60OutlinedLabels(benchmark::State& state) {
+  auto backend = SdlOffscreenBackend::Create(1280, 720);
+  if (!backend) {
+    state.SkipWithError("no offscreen backend");
+    return;
+  }
+  std::vector<std::string> labels;
+  for (int i = 0; i < 60; ++i) labels.push_back("Coins " + std::to_string(i * 37));
+  TextFormat f{.bold = true, .size = 28, .style = TextStyle::Outline};
+  for (auto _ : state) {
+    backend->BeginFrame(Color::FromHex(0x203040));
+    for (int i = 0; i < 60; ++i)
+      backend->DrawText(labels[static_cast<size_t>(i)], Vector2{20.0f + 300.0f * (i % 4), 20.0f + 45.0f * (i / 4)}, f);
+    backend->EndFrame();
+  }
+}
+BENCHMARK(BM_Offscreen60OutlinedLabels)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,79 @@
+#pragma once
+// Drawing through an SDL_Renderer with SDL_RenderGeometry, shared by the window and the offscreen
+// backends. Consecutive draws with the same texture (or none) are batched into one geometry call;
+// the batch is flushed when the texture changes, before pixels are read and at the end of a frame.
+#include <SDL.h>
+
+#include <vector>
+
+#include "engine/render/HandleTable.hpp"
+#include "engine/render/RenderBackend.hpp"
+#include "engine/render/TextTextureCache.hpp"
+
+namespace engine {
+
+class SdlRenderBackend : public RenderBackend {
+ public:
+  ~SdlRenderBackend() override;
+
+  int Width() const override { return width_; }
+  int Height() const override { return height_; }
+  void BeginFrame(const Color& clear) override;
+  void BeginFrame(const Color& top, const Color& bottom) override;
+  void EndFrame() override;
+
+  void DrawMesh(const Mesh& mesh, TextureId texture = {}) override;
+
+  TextureId CreateTexture(int width, int height, std::span<const std::uint8_t> rgba,
+                          std::string* error = nullptr) override;
+  TextureId LoadTexture(const std::string& path, std::string* error = nullptr) override;
+  void DestroyTexture(TextureId texture) override;
+  Vector2 TextureSize(TextureId texture) const override;
+
+  bool ReadPixels(PixelBuffer& out, std::string* error = nullptr) override;
+
+  SDL_Renderer* Renderer() const { return renderer_; }
+  const TextTextureCache& TextCache() const { return textCache_; }
+  /// SDL_RenderGeometry and text copy calls since BeginFrame.
+  int Submissions() const { return submissions_; }
+
+ protected:
+  SdlRenderBackend() = default;
+  /// Takes ownership of the renderer.
+  void Attach(SDL_Renderer* renderer);
+  /// Frees textures, cached text and the renderer; safe to call twice. A derived backend calls it
+  /// before it destroys what the renderer draws into.
+  void Shutdown();
+  /// Re-reads the drawable size; called at the start of every frame.
+  void RefreshSize();
+  virtual void Present() {}
+
+  void DrawTextLine(std::string_view line, Vector2 origin, const TextFormat& format, TextLayer layer) override;
+
+ private:
+  struct Texture {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;  // as created; the SDL texture may be larger (see CreateTexture)
+  };
+  void Submit(const Mesh& mesh, SDL_Texture* texture);
+  void Flush();
+  TextureId AddTexture(SDL_Texture* texture, int width, int height, std::string* error);
+  const TextTextureCache::Entry* TextTexture(std::string_view line, const TextFormat& format, TextLayerKind kind,
+                                             int effect);
+  void DrawTextTexture(const TextTextureCache::Entry& entry, Vector2 origin, const Color& color);
+
+  SDL_Renderer* renderer_ = nullptr;
+  int width_ = 1, height_ = 1;
+  HandleTable<Texture> textures_;
+  TextTextureCache textCache_;
+  std::vector<SDL_Vertex> batchVertices_;
+  std::vector<int> batchIndices_;
+  SDL_Texture* batchTexture_ = nullptr;
+  bool batchOpaque_ = false;
+  int submissions_ = 0;
+  bool software_ = false;
+  Mesh quad_;
+  std::string cLine_;
+};
+
+}  // namespace engine

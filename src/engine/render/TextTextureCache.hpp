@@ -1,0 +1,69 @@
+#pragma once
+// Rasterised text lines, kept so that a label drawn every frame is rasterised once. Glyphs are
+// stored white and tinted by colour mod when drawn, so a colour or alpha tween does not
+// re-rasterise. Bounded by entry count and by texture bytes, least recently used out first.
+#include <cstddef>
+#include <cstdint>
+#include <list>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+struct SDL_Texture;
+
+namespace engine {
+
+/// What a cached texture shows: the glyph fill, the outline ring font, or a blurred fill (shadow).
+enum class TextLayerKind : std::uint8_t { Fill, Outline, Blur };
+
+struct TextKey {
+  std::string_view text;
+  int fontSet = 0;
+  bool bold = false;
+  int pixelSize = 0;
+  TextLayerKind kind = TextLayerKind::Fill;
+  int effect = 0;  ///< outline thickness or blur radius, pixels
+  bool operator==(const TextKey&) const = default;
+};
+
+class TextTextureCache {
+ public:
+  struct Entry {
+    SDL_Texture* texture = nullptr;  // owned by the cache
+    int width = 0, height = 0;
+  };
+
+  explicit TextTextureCache(int maxEntries = 512, std::size_t maxBytes = std::size_t{64} << 20);
+  ~TextTextureCache();
+  TextTextureCache(const TextTextureCache&) = delete;
+  TextTextureCache& operator=(const TextTextureCache&) = delete;
+
+  /// Null on a miss; a hit becomes the most recently used entry.
+  const Entry* Find(const TextKey& key);
+  /// Takes ownership of entry.texture (even when it replaces nothing) and evicts as needed; the
+  /// returned entry stays valid until the next Insert or Clear.
+  const Entry* Insert(const TextKey& key, Entry entry);
+  void Clear();
+
+  int Count() const { return static_cast<int>(order_.size()); }
+  std::size_t Bytes() const { return bytes_; }
+
+ private:
+  struct Node {
+    std::string text;  // owns the characters the map's key views point at
+    TextKey key;
+    Entry entry;
+  };
+  struct Hash {
+    std::size_t operator()(const TextKey& k) const;
+  };
+  void EvictOldest();
+
+  std::list<Node> order_;  // front = most recent; nodes never move, so their key views stay valid
+  std::unordered_map<TextKey, std::list<Node>::iterator, Hash> index_;
+  int maxEntries_;
+  std::size_t maxBytes_;
+  std::size_t bytes_ = 0;
+};
+
+}  // namespace engine
