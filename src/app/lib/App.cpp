@@ -1,5 +1,7 @@
 #include "app/lib/App.hpp"
 
+#include "app/lib/GameInstall.hpp"
+
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -36,11 +38,13 @@ struct App::Impl {
   std::unique_ptr<engine::KeyValueStore> store;
   std::unique_ptr<SettingsFlusher> flusher;
   std::unique_ptr<engine::Engine> engine;
+  std::unique_ptr<GameInstall> game;
 };
 
 App::App(AppOptions options) : impl_(std::make_unique<Impl>()) { impl_->options = std::move(options); }
 
 App::~App() {
+  impl_->game.reset();
   impl_->engine.reset();
   engine::Settings::Bind(nullptr);
 }
@@ -72,6 +76,7 @@ int App::Run() {
   engine::Engine& e = *impl_->engine;
   impl_->flusher = std::make_unique<SettingsFlusher>(*impl_->store);
   e.AddSystem(impl_->flusher.get());
+  impl_->game = std::make_unique<GameInstall>(e, o);
 
   std::string start = o.scene.empty() ? kDefaultStartScene : o.scene;
   std::string error;
