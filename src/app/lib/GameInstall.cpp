@@ -2,15 +2,17 @@
 
 #include "app/lib/AppOptions.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/assets/JsonAssets.hpp"
 #include "engine/core/Scene.hpp"
 
 namespace app {
 
-struct GameInstall::Impl {};
+struct GameInstall::Impl {
+  std::unique_ptr<engine::JsonAssets> assets;
+};
 
 GameInstall::GameInstall(engine::Engine& e, const AppOptions&) : impl_(std::make_unique<Impl>()) {
-  // Until the game's scenes exist, the start scene is an empty stage.
-  e.scenes().Register("Splash", [](engine::Scene&) {});
+  impl_->assets = engine::InstallJsonAssets(e);
 }
 
 GameInstall::~GameInstall() = default;
