@@ -1,0 +1,11 @@
+#include "game/flow/FlowComponents.hpp"
+
+#include "engine/assets/ComponentRegistry.hpp"
+#include "game/flow/AnalyticsManager.hpp"
+#include "game/flow/TimeScaleManager.hpp"
+
+namespace game {
+
+ENGINE_DEFINE_COMPONENT_REGISTRATION(RegisterFlowComponents, TimeScaleManager, AnalyticsManager)
+
+}  // namespace game
