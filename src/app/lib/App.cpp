@@ -11,6 +11,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/KeyValueStore.hpp"
 #include "engine/core/Time.hpp"
+#include "platform/SystemLanguage.hpp"
 
 namespace app {
 
@@ -52,6 +53,7 @@ App::~App() {
 int App::Run() {
   auto& o = impl_->options;
   engine::Application::SetHeadless(o.headless);
+  if (!o.lang.empty()) platform::DesktopSystemLanguage::SetCommandLineLanguage(o.lang);
   std::string folderError;
   std::string folder = o.dataDir.empty() ? engine::DefaultDataFolder(&folderError) : o.dataDir;
   if (!o.dataDir.empty()) {
