@@ -91,3 +91,7 @@ class Component : public Trackable {
   const char* TypeName() const override { return kTypeName; }
 
 }  // namespace engine
+
+// Component's templates and Ref field slots need the complete SceneObject; any file that can
+// declare a component's fields gets it too.
+#include "engine/core/SceneObject.hpp"  // IWYU pragma: export
