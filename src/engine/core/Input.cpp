@@ -75,6 +75,11 @@ void Input::BeginFrame() {
     Touch* t = FindTouch(e.id);
     switch (e.type) {
       case PointerEvent::Type::Down:
+        if (t && (t->phase == TouchPhase::Ended || t->phase == TouchPhase::Canceled)) {
+          // Released and pressed again within one frame (a fast double click): the new press wins.
+          *t = {e.id, e.position, {}, TouchPhase::Began};
+          break;
+        }
         if (t) continue;  // a second press of a held pointer is noise
         s.touches.push_back({e.id, e.position, {}, TouchPhase::Began});
         break;

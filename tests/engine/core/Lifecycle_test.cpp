@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Engine.hpp"
+#include "engine/core/Input.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/Tweens.hpp"
 #include "support/TestWorld.hpp"
@@ -159,4 +160,18 @@ TEST(Lifecycle, TweensAimedAtADestroyedObjectAreKilled) {
   w.Frames(1);
   EXPECT_FALSE(tw.IsActive());
   w.Frames(60);  // would write through a dangling pointer if it still ran (caught under the sanitizer)
+}
+
+TEST(Input, APressAfterAReleaseInTheSameFrameIsKept) {
+  testing_support::TestWorld w;
+  Input::QueuePointer({PointerEvent::Type::Down, 0, {10, 10}, true});
+  w.Frames(1);
+  Input::QueuePointer({PointerEvent::Type::Up, 0, {10, 10}, true});
+  Input::QueuePointer({PointerEvent::Type::Down, 0, {20, 20}, true});
+  w.Frames(1);
+  ASSERT_EQ(Input::touchCount(), 1);
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+  EXPECT_EQ(Input::GetTouch(0).position, Vector2(20, 20));
+  EXPECT_EQ(Input::FrameEvents().size(), 2u);
+  EXPECT_TRUE(Input::GetMouseButton(0));
 }
