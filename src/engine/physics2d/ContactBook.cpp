@@ -1,0 +1,256 @@
+#include "engine/physics2d/ContactBook.hpp"
+
+#include <box2d/b2_body.h>
+#include <box2d/b2_contact.h>
+#include <box2d/b2_fixture.h>
+
+#include <algorithm>
+
+#include "engine/core/SceneObject.hpp"
+#include "engine/physics2d/BoxCollider2D.hpp"
+#include "engine/physics2d/CapsuleCollider2D.hpp"
+#include "engine/physics2d/CircleCollider2D.hpp"
+#include "engine/physics2d/Collider2D.hpp"
+#include "engine/physics2d/EdgeCollider2D.hpp"
+#include "engine/physics2d/HingeJoint2D.hpp"
+#include "engine/physics2d/PolygonCollider2D.hpp"
+#include "engine/physics2d/Physics2DWorld.hpp"
+#include "engine/physics2d/Rigidbody2D.hpp"
+
+namespace engine {
+
+namespace {
+Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
+
+// The physics components themselves ignore contacts. The names are compared by address: should
+// a build not merge them, every component simply counts as listening.
+bool IsPhysicsComponent(const Component& c) {
+  const char* n = c.TypeName();
+  return n == Rigidbody2D::kTypeName || n == BoxCollider2D::kTypeName || n == CircleCollider2D::kTypeName ||
+         n == CapsuleCollider2D::kTypeName || n == PolygonCollider2D::kTypeName || n == EdgeCollider2D::kTypeName ||
+         n == HingeJoint2D::kTypeName;
+}
+
+bool ObjectListens(const SceneObject& o) {
+  for (const auto& c : o.components())
+    if (!IsPhysicsComponent(*c)) return true;
+  return false;
+}
+
+// Whether any component that a contact of this collider goes to could react to it.
+bool Listens(const Collider2D& c) {
+  if (ObjectListens(c.gameObject())) return true;
+  const Rigidbody2D* rb = c.attachedRigidbody();
+  return rb && &rb->gameObject() != &c.gameObject() && ObjectListens(rb->gameObject());
+}
+
+Collision2D Flipped(const Collision2D& c) {
+  Collision2D f = c;
+  f.relativeVelocity = -c.relativeVelocity;
+  f.normal = -c.normal;
+  for (int i = 0; i < f.contactCount; ++i) f.contacts[static_cast<size_t>(i)].normal = -c.contacts[static_cast<size_t>(i)].normal;
+  return f;
+}
+}  // namespace
+
+uint64_t ContactBook::Key(const Collider2D& a, const Collider2D& b) {
+  uint64_t lo = std::min(a.id_, b.id_), hi = std::max(a.id_, b.id_);
+  return (lo << 32) | hi;
+}
+
+bool ContactBook::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
+  Collider2D* a = ColliderOf(fa);
+  Collider2D* b = ColliderOf(fb);
+  if (!a || !b) return true;
+  if (a == b) return false;
+  return world_.layers_.Collide(a->layer_, b->layer_);
+}
+
+void ContactBook::BeginContact(b2Contact* contact) {
+  Collider2D* a = ColliderOf(contact->GetFixtureA());
+  Collider2D* b = ColliderOf(contact->GetFixtureB());
+  if (!a || !b || a == b) return;
+  if (a->id_ > b->id_) std::swap(a, b);
+  uint64_t key = Key(*a, *b);
+  auto [it, inserted] = pairs_.try_emplace(key);
+  Pair& p = it->second;
+  if (inserted) {
+    p.serial = nextSerial_++;
+    p.a = a;
+    p.b = b;
+    p.trigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
+  }
+  p.contacts.push_back(contact);
+  if (p.contacts.size() > 1) return;  // the pair already touches through another piece
+  Event e;
+  e.kind = Kind::Enter;
+  e.trigger = p.trigger;
+  e.key = key;
+  e.serial = p.serial;
+  e.a = a;
+  e.b = b;
+  if (!p.trigger) MeasureContact(contact, *a, e.data, true);  // velocities before the impact is solved
+  queue_.push_back(std::move(e));
+}
+
+void ContactBook::EndContact(b2Contact* contact) {
+  Collider2D* a = ColliderOf(contact->GetFixtureA());
+  Collider2D* b = ColliderOf(contact->GetFixtureB());
+  if (!a || !b || a == b) return;
+  if (a->id_ > b->id_) std::swap(a, b);
+  auto it = pairs_.find(Key(*a, *b));
+  if (it == pairs_.end()) return;
+  Pair& p = it->second;
+  p.contacts.erase(std::remove(p.contacts.begin(), p.contacts.end(), contact), p.contacts.end());
+  if (!p.contacts.empty()) return;
+  Event e;
+  e.kind = Kind::Exit;
+  e.trigger = p.trigger;
+  e.deliver = p.enterDelivered;
+  e.key = it->first;
+  e.serial = p.serial;
+  e.a = a;
+  e.b = b;
+  if (!p.trigger) MeasureContact(contact, *a, e.data, false);
+  pairs_.erase(it);
+  queue_.push_back(std::move(e));
+}
+
+void ContactBook::MeasureContact(b2Contact* c, const Collider2D& a, Collision2D& out, bool withPoints) const {
+  const bool aIsA = ColliderOf(c->GetFixtureA()) == &a;
+  b2Body* own = (aIsA ? c->GetFixtureA() : c->GetFixtureB())->GetBody();
+  b2Body* other = (aIsA ? c->GetFixtureB() : c->GetFixtureA())->GetBody();
+  int n = withPoints ? c->GetManifold()->pointCount : 0;
+  b2Vec2 at = 0.5f * (own->GetWorldCenter() + other->GetWorldCenter());
+  if (n > 0) {
+    b2WorldManifold wm;
+    c->GetWorldManifold(&wm);
+    // Box2D's normal points from fixture A to B; ours from the other side towards the own one.
+    b2Vec2 normal = aIsA ? -wm.normal : wm.normal;
+    at.SetZero();
+    for (int i = 0; i < n; ++i) {
+      at += wm.points[i];
+      if (out.contactCount < Collision2D::kMaxContacts)
+        out.contacts[static_cast<size_t>(out.contactCount++)] = {{wm.points[i].x, wm.points[i].y}, {normal.x, normal.y}, wm.separations[i]};
+    }
+    at *= 1.0f / static_cast<float>(n);
+    out.normal += Vector2(normal.x, normal.y);
+  }
+  if (out.relativeVelocity == Vector2{}) {
+    b2Vec2 rv = n > 0 ? other->GetLinearVelocityFromWorldPoint(at) - own->GetLinearVelocityFromWorldPoint(at)
+                      : other->GetLinearVelocity() - own->GetLinearVelocity();
+    out.relativeVelocity = {rv.x, rv.y};
+  }
+}
+
+void ContactBook::Measure(const Pair& p, Collision2D& out) const {
+  const Collider2D* a = p.a.get();
+  if (!a) return;
+  for (b2Contact* c : p.contacts)
+    if (c->IsTouching()) MeasureContact(c, *a, out, true);
+  out.normal = out.normal.normalized();
+}
+
+void ContactBook::DeliverStep(uint64_t step) {
+  step_ = step;
+  RunQueue();
+  std::vector<std::pair<uint64_t, uint64_t>> stays;
+  stays.reserve(pairs_.size());
+  for (const auto& [key, p] : pairs_)
+    if (p.enterDelivered && p.enterStep != step) stays.emplace_back(key, p.serial);
+  for (const auto& [key, serial] : stays) {
+    auto it = pairs_.find(key);
+    if (it == pairs_.end() || it->second.serial != serial) continue;  // ended by an earlier callback
+    const Collider2D* a = it->second.a.get();
+    const Collider2D* b = it->second.b.get();
+    if (!a || !b || (!Listens(*a) && !Listens(*b))) continue;
+    Event e;
+    e.kind = Kind::Stay;
+    e.trigger = it->second.trigger;
+    e.key = key;
+    e.serial = serial;
+    e.a = it->second.a;
+    e.b = it->second.b;
+    if (!e.trigger) Measure(it->second, e.data);
+    Deliver(e);
+  }
+  RunQueue();
+}
+
+void ContactBook::DeliverNow() { RunQueue(); }
+
+void ContactBook::RunQueue() {
+  // Callbacks may end more contacts; their exits are queued and handled in a later round (or
+  // at once by a nested delivery).
+  while (!queue_.empty()) {
+    std::vector<Event> events = std::move(queue_);
+    queue_.clear();
+    for (const Event& e : events) Deliver(e);
+  }
+}
+
+bool ContactBook::IsTouching(const Collider2D& a, const Collider2D& b) const { return pairs_.count(Key(a, b)) > 0; }
+
+void ContactBook::Deliver(const Event& e) {
+  Collider2D* a = e.a.get();
+  Collider2D* b = e.b.get();
+  if (!a || !b) return;
+  if (e.kind == Kind::Enter) {
+    auto it = pairs_.find(e.key);
+    if (it == pairs_.end() || it->second.serial != e.serial) return;  // no longer touching
+    it->second.enterDelivered = true;
+    it->second.enterStep = step_;
+  } else if (e.kind == Kind::Exit && !e.deliver) {
+    return;  // its enter never reached anyone
+  }
+  Collision2D data = e.data;
+  data.normal = data.normal.normalized();
+  data.collider = b;
+  data.rigidbody = b->attachedRigidbody();
+  data.otherCollider = a;
+  data.otherRigidbody = a->attachedRigidbody();
+  DeliverSide(*a, *b, e.kind, e.trigger, &data);
+  a = e.a.get();
+  b = e.b.get();
+  if (!a || !b) return;
+  Collision2D flipped = Flipped(data);
+  flipped.collider = a;
+  flipped.rigidbody = a->attachedRigidbody();
+  flipped.otherCollider = b;
+  flipped.otherRigidbody = b->attachedRigidbody();
+  DeliverSide(*b, *a, e.kind, e.trigger, &flipped);
+}
+
+void ContactBook::DeliverSide(Collider2D& own, Collider2D& other, Kind kind, bool trigger, const Collision2D* c) {
+  Ref<Collider2D> ownRef(&own), otherRef(&other);
+  SceneObject* targets[2] = {&own.gameObject(), nullptr};
+  if (Rigidbody2D* rb = own.attachedRigidbody(); rb && &rb->gameObject() != &own.gameObject()) targets[1] = &rb->gameObject();
+  for (SceneObject* target : targets) {
+    if (!target) continue;
+    if (unloading_ && target->scene() == unloading_) continue;
+    Ref<SceneObject> objRef(target);
+    // Index loop with fresh checks: a callback may add components, destroy things or deactivate.
+    for (size_t i = 0;; ++i) {
+      SceneObject* o = objRef.get();
+      Collider2D* self = ownRef.get();
+      Collider2D* them = otherRef.get();
+      if (!o || !self || !them || !o->activeInHierarchy() || i >= o->components().size()) break;
+      Component* comp = o->components()[i].get();
+      if (trigger) {
+        switch (kind) {
+          case Kind::Enter: comp->OnTriggerEnter2D(*them); break;
+          case Kind::Stay: comp->OnTriggerStay2D(*them); break;
+          case Kind::Exit: comp->OnTriggerExit2D(*them); break;
+        }
+      } else {
+        switch (kind) {
+          case Kind::Enter: comp->OnCollisionEnter2D(*c); break;
+          case Kind::Stay: comp->OnCollisionStay2D(*c); break;
+          case Kind::Exit: comp->OnCollisionExit2D(*c); break;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,265 @@
+#include "engine/physics2d/Physics2DWorld.hpp"
+
+#include <box2d/b2_body.h>
+#include <box2d/b2_fixture.h>
+#include <box2d/b2_joint.h>
+#include <box2d/b2_world.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "engine/physics2d/Box2DConvert.hpp"
+#include "engine/physics2d/Collider2D.hpp"
+#include "engine/physics2d/ContactBook.hpp"
+#include "engine/physics2d/HingeJoint2D.hpp"
+#include "engine/physics2d/Rigidbody2D.hpp"
+
+namespace engine {
+
+namespace {
+Physics2DWorld* g_current = nullptr;
+
+Pose ProvideDrawPose(const Transform& t, float fraction) {
+  if (g_current) return g_current->DrawPoseOf(t, fraction);
+  return {t.position(), t.rotation()};
+}
+
+}  // namespace
+
+template <class T>
+void Physics2DWorld::AddIndexed(std::vector<T*>& list, T* item) {
+  if (item->worldIndex_ >= 0) return;
+  item->worldIndex_ = static_cast<int>(list.size());
+  list.push_back(item);
+}
+
+template <class T>
+void Physics2DWorld::RemoveIndexed(std::vector<T*>& list, T* item) {
+  int i = item->worldIndex_;
+  if (i < 0 || i >= static_cast<int>(list.size()) || list[static_cast<size_t>(i)] != item) return;
+  list[static_cast<size_t>(i)] = list.back();
+  list[static_cast<size_t>(i)]->worldIndex_ = i;
+  list.pop_back();
+  item->worldIndex_ = -1;
+}
+
+/// Box2D removes a body's joints with it; the hinge then waits to be made again.
+class WorldDestructionListener final : public b2DestructionListener {
+ public:
+  void SayGoodbye(b2Joint* joint) override {
+    if (auto* h = reinterpret_cast<HingeJoint2D*>(joint->GetUserData().pointer)) h->OnJointLost();
+  }
+  // Colliders always take their fixtures off before a body goes.
+  void SayGoodbye(b2Fixture*) override {}
+};
+
+Physics2DWorld::Physics2DWorld(Engine& engine, Physics2DSettings settings) : engine_(&engine), settings_(settings) {
+  world_ = std::make_unique<b2World>(b2conv::ToB2(settings_.gravity));
+  world_->SetAllowSleeping(settings_.allowSleep);
+  contacts_ = std::make_unique<ContactBook>(*this);
+  destruction_ = std::make_unique<WorldDestructionListener>();
+  world_->SetContactFilter(contacts_.get());
+  world_->SetContactListener(contacts_.get());
+  world_->SetDestructionListener(destruction_.get());
+  b2BodyDef def;
+  def.type = b2_staticBody;
+  ground_ = world_->CreateBody(&def);
+  g_current = this;
+  detail::g_drawPoseProvider = &ProvideDrawPose;
+  engine.AddSystem(this);
+}
+
+Physics2DWorld::~Physics2DWorld() {
+  // Components outliving the world forget their Box2D objects, which go with the b2World.
+  for (Rigidbody2D* rb : std::vector<Rigidbody2D*>(bodies_)) rb->ForgetWorld();
+  for (Collider2D* c : std::vector<Collider2D*>(colliders_)) c->ForgetWorld();
+  for (HingeJoint2D* j : std::vector<HingeJoint2D*>(joints_)) j->ForgetWorld();
+  bodies_.clear();
+  colliders_.clear();
+  joints_.clear();
+  world_->SetDestructionListener(nullptr);
+  world_->SetContactListener(nullptr);
+  world_->SetContactFilter(nullptr);
+  world_.reset();
+  if (Engine::Exists() && &Engine::Get() == engine_) engine_->RemoveSystem(this);
+  if (g_current == this) {
+    g_current = nullptr;
+    detail::g_drawPoseProvider = nullptr;
+  }
+}
+
+Physics2DWorld* Physics2DWorld::Current() { return g_current; }
+
+Vector2 Physics2DWorld::gravity() const { return b2conv::FromB2(world_->GetGravity()); }
+
+void Physics2DWorld::SetGravity(Vector2 g) {
+  if (!b2conv::Finite(g)) return;
+  world_->SetGravity(b2conv::ToB2(g));
+  for (Rigidbody2D* rb : bodies_)
+    if (rb->body_) rb->body_->SetAwake(true);
+}
+
+void Physics2DWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
+  if (!layers_.SetIgnored(a, b, ignore)) return;
+  // Existing contacts on these layers are judged again by the next step.
+  for (Collider2D* c : colliders_)
+    if (c->layer_ == a || c->layer_ == b)
+      for (b2Fixture* f : c->fixtures_) f->Refilter();
+}
+
+size_t Physics2DWorld::touchingPairs() const { return contacts_->touchingPairs(); }
+
+void Physics2DWorld::AddBody(Rigidbody2D* rb) { AddIndexed(bodies_, rb); }
+void Physics2DWorld::RemoveBody(Rigidbody2D* rb) { RemoveIndexed(bodies_, rb); }
+void Physics2DWorld::AddCollider(Collider2D* c) { AddIndexed(colliders_, c); }
+void Physics2DWorld::RemoveCollider(Collider2D* c) { RemoveIndexed(colliders_, c); }
+void Physics2DWorld::AddJoint(HingeJoint2D* j) { AddIndexed(joints_, j); }
+void Physics2DWorld::RemoveJoint(HingeJoint2D* j) { RemoveIndexed(joints_, j); }
+
+void Physics2DWorld::SetInterpolating(Rigidbody2D* rb, bool on) {
+  if (on) interpolating_[&rb->transform()] = rb;
+  else if (auto it = interpolating_.find(&rb->transform()); it != interpolating_.end() && it->second == rb)
+    interpolating_.erase(it);
+}
+
+void Physics2DWorld::RetryPendingJoints() {
+  for (size_t i = 0; i < joints_.size(); ++i)
+    if (!joints_[i]->joint_) joints_[i]->TryCreate();
+}
+
+void Physics2DWorld::DeliverScriptExits() {
+  if (!inStep_) contacts_->DeliverNow();
+}
+
+void Physics2DWorld::OnSceneUnloading(Scene& scene) { contacts_->SetUnloadingScene(&scene); }
+void Physics2DWorld::EndFrame() { contacts_->SetUnloadingScene(nullptr); }
+
+// --- the step ---------------------------------------------------------------------------------
+
+void Physics2DWorld::FixedStep(float dt) {
+  contacts_->SetUnloadingScene(nullptr);
+  if (!(dt > 0.0f) || !std::isfinite(dt)) return;
+  lastDt_ = dt;
+  RetryPendingJoints();
+  SyncTransformsIn(dt);
+  for (Rigidbody2D* rb : bodies_)
+    if (rb->body_ && rb->body_->IsEnabled()) rb->PrepareMove(dt);
+
+  inStep_ = true;
+  world_->Step(dt, settings_.velocityIterations, settings_.positionIterations);
+  inStep_ = false;
+  ++stepCount_;
+
+  for (Rigidbody2D* rb : bodies_)
+    if (rb->body_) rb->FinishMove();
+  std::vector<HingeJoint2D*> broken;
+  for (HingeJoint2D* j : joints_) {
+    j->lastInvDt_ = 1.0f / dt;
+    if (j->ShouldBreak(1.0f / dt)) broken.push_back(j);
+  }
+  for (HingeJoint2D* j : broken) {
+    j->broken_ = true;
+    j->SetEnabled(false);
+  }
+  WriteBack();
+  contacts_->DeliverStep(stepCount_);
+}
+
+void Physics2DWorld::SyncTransformsIn(float dt) {
+  for (size_t i = 0; i < colliders_.size(); ++i) {
+    Collider2D* c = colliders_[i];
+    c->CheckLayer();
+    if (c->transform().hasChanged) c->SyncFromTransform();
+  }
+  for (Rigidbody2D* rb : bodies_)
+    if (rb->body_ && rb->transform().hasChanged) rb->PushFromTransform(dt);
+  for (Collider2D* c : colliders_) c->transform().hasChanged = false;
+  for (Rigidbody2D* rb : bodies_) rb->transform().hasChanged = false;
+}
+
+void Physics2DWorld::WriteBack() {
+  writeBackOrder_.clear();
+  for (Rigidbody2D* rb : bodies_) {
+    b2Body* b = rb->body_;
+    if (!b) continue;
+    rb->RecordPose();
+    // A body that fell asleep in this step still moved during it.
+    bool moved = rb->curX_ != rb->prevX_ || rb->curY_ != rb->prevY_ || rb->curA_ != rb->prevA_;
+    if (!b->IsEnabled() || b->GetType() == b2_staticBody || !moved || rb->driven_) {
+      rb->driven_ = false;
+      continue;
+    }
+    writeBackOrder_.emplace_back(rb->depth_, rb);
+  }
+  // Parents first: writing a parent moves its children, whose own write then lands exactly.
+  // Depths are small, so a counting sort keeps this linear.
+  int maxDepth = 0;
+  for (const auto& e : writeBackOrder_) maxDepth = std::max(maxDepth, e.first);
+  if (maxDepth > 0) {
+    depthStart_.assign(static_cast<size_t>(maxDepth) + 2, 0);
+    for (const auto& e : writeBackOrder_) ++depthStart_[static_cast<size_t>(e.first) + 1];
+    for (size_t d = 1; d < depthStart_.size(); ++d) depthStart_[d] += depthStart_[d - 1];
+    sorted_.resize(writeBackOrder_.size());
+    for (const auto& e : writeBackOrder_) sorted_[depthStart_[static_cast<size_t>(e.first)]++] = e;
+    writeBackOrder_.swap(sorted_);
+  }
+  for (auto& [depth, rb] : writeBackOrder_) {
+    Transform& t = rb->transform();
+    const b2Vec2& p = rb->body_->GetPosition();
+    const float a = rb->body_->GetAngle();
+    // Most bodies turn about z only: build that rotation directly.
+    Quaternion q = rb->planar_ ? Quaternion(0.0f, 0.0f, std::sin(0.5f * a), std::cos(0.5f * a))
+                               : b2conv::WithZAngle(t.rotation(), a);
+    Vector3 pos(p.x, p.y, rb->depthZ_);
+    WritePose(t, pos, q, rb->planar_);
+  }
+}
+
+void Physics2DWorld::WritePose(Transform& t, const Vector3& pos, const Quaternion& q, bool planar) {
+  Transform* parent = t.parent();
+  if (!parent) {
+    t.SetLocalPositionAndRotation(pos, q);
+  } else {
+    Quaternion pr = parent->rotation();
+    Vector3 pp = parent->position(), ps = parent->lossyScale();
+    if (planar && pr.x == 0.0f && pr.y == 0.0f && ps.x != 0.0f && ps.y != 0.0f && ps.z != 0.0f) {
+      // Both turn about z only: the local pose in plain 2D, as Transform::SetPositionAndRotation
+      // would find it (inverse parent rotation, then inverse parent scale).
+      float c = pr.w * pr.w - pr.z * pr.z, s = 2.0f * pr.w * pr.z;
+      float dx = pos.x - pp.x, dy = pos.y - pp.y;
+      Vector3 local((c * dx + s * dy) / ps.x, (c * dy - s * dx) / ps.y, (pos.z - pp.z) / ps.z);
+      Quaternion lq(0.0f, 0.0f, pr.w * q.z - pr.z * q.w, pr.w * q.w + pr.z * q.z);
+      t.SetLocalPositionAndRotation(local, lq);
+    } else {
+      t.SetPositionAndRotation(pos, q);
+    }
+  }
+  t.hasChanged = false;
+}
+
+Pose Physics2DWorld::DrawPoseOf(const Transform& t, float fraction) const {
+  Pose plain{t.position(), t.rotation()};
+  if (interpolating_.empty()) return plain;
+  const Rigidbody2D* rb = nullptr;
+  for (const Transform* a = &t; a && !rb; a = a->parent())
+    if (auto it = interpolating_.find(a); it != interpolating_.end()) rb = it->second;
+  if (!rb || !rb->body_ || !rb->body_->IsEnabled() || rb->body_->GetType() == b2_staticBody) return plain;
+  const Transform& bt = rb->transform();
+  Vector3 bp = bt.position();
+  float ba = b2conv::ZAngle(bt.rotation());
+  // A body whose transform was moved since the step is drawn where the transform says.
+  constexpr float eps = 1e-4f;
+  if (std::fabs(bp.x - rb->curX_) > eps || std::fabs(bp.y - rb->curY_) > eps || std::fabs(b2conv::WrapDelta(ba, rb->curA_)) > eps)
+    return plain;
+  float f = Mathf::Clamp01(fraction);
+  float ix = Mathf::LerpUnclamped(rb->prevX_, rb->curX_, f);
+  float iy = Mathf::LerpUnclamped(rb->prevY_, rb->curY_, f);
+  float turn = (Mathf::LerpUnclamped(rb->prevA_, rb->curA_, f) - rb->curA_) * Mathf::Rad2Deg;
+  Quaternion dq = Quaternion::AngleAxis(turn, Vector3::forward());
+  Vector3 rel = dq * (plain.position - bp);
+  return {Vector3(ix, iy, bp.z) + rel, (dq * plain.rotation).normalized()};
+}
+
+}  // namespace engine
