@@ -1,6 +1,9 @@
 #include "app/lib/App.hpp"
 
+#include "app/lib/AudioHost.hpp"
+#include "app/lib/Display.hpp"
 #include "app/lib/GameInstall.hpp"
+#include "app/lib/TestScene.hpp"
 
 #include <cstdio>
 #include <filesystem>
@@ -11,7 +14,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/KeyValueStore.hpp"
 #include "engine/core/Time.hpp"
-#include "platform/SystemLanguage.hpp"
+#include "platform/DesktopSystemLanguage.hpp"
 
 namespace app {
 
@@ -39,14 +42,19 @@ struct App::Impl {
   std::unique_ptr<engine::KeyValueStore> store;
   std::unique_ptr<SettingsFlusher> flusher;
   std::unique_ptr<engine::Engine> engine;
+  std::unique_ptr<Display> display;
+  std::unique_ptr<AudioHost> audio;
   std::unique_ptr<GameInstall> game;
 };
 
 App::App(AppOptions options) : impl_(std::make_unique<Impl>()) { impl_->options = std::move(options); }
 
 App::~App() {
+  // Game objects go before the devices they hold voices and textures of.
   impl_->game.reset();
   impl_->engine.reset();
+  impl_->display.reset();
+  impl_->audio.reset();
   engine::Settings::Bind(nullptr);
 }
 
@@ -76,24 +84,48 @@ int App::Run() {
   eo.seed = o.seedGiven ? o.seed : std::random_device{}();
   impl_->engine = std::make_unique<engine::Engine>(eo);
   engine::Engine& e = *impl_->engine;
+  std::string error;
   impl_->flusher = std::make_unique<SettingsFlusher>(*impl_->store);
   e.AddSystem(impl_->flusher.get());
+  impl_->display = std::make_unique<Display>(e, o);
+  if (!impl_->display->Open(&error)) {
+    std::fprintf(stderr, "blinkbow: %s\n", error.c_str());
+    return 2;
+  }
+  Display& display = *impl_->display;
+  impl_->audio = std::make_unique<AudioHost>(display.mode() != Display::Mode::Window);
+  e.AddSystem(impl_->audio.get());
+  display.SetPauseHandler([this](bool paused) {
+    impl_->audio->SetPaused(paused);
+    if (paused) impl_->store->FlushIfDirty();
+  });
+  RegisterRenderTestScene(e.scenes());
   impl_->game = std::make_unique<GameInstall>(e, o);
 
   std::string start = o.scene.empty() ? kDefaultStartScene : o.scene;
-  std::string error;
   if (!e.scenes().CanLoad(start) || !e.scenes().LoadSceneNow(start, &error)) {
     if (error.empty()) error = "no such scene";
     std::fprintf(stderr, "blinkbow: cannot load scene '%s': %s\n", start.c_str(), error.c_str());
     return 2;
   }
 
-  const float dt = 1.0f / 60.0f;
-  for (int frame = 0; o.frames == 0 || frame < o.frames; ++frame) {
-    e.Frame(dt);
+  // Paused frames do not count towards --frames: no frame advances while paused.
+  for (int frame = 0; o.frames == 0 || frame < o.frames;) {
+    if (!display.PumpEvents()) break;  // the window was closed
+    if (display.paused()) {
+      display.WaitWhilePaused();
+      continue;
+    }
+    e.Frame(display.NextFrameDelta());
+    ++frame;
     if (engine::Application::quitRequested()) break;
+    display.Pace();
   }
   impl_->store->FlushIfDirty();
+  if (!o.screenshot.empty() && !display.WriteScreenshot(o.screenshot, &error)) {
+    std::fprintf(stderr, "blinkbow: cannot write the screenshot: %s\n", error.c_str());
+    return 2;
+  }
   return engine::Application::exitCode();
 }
 

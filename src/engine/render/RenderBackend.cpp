@@ -168,7 +168,7 @@ void RenderBackend::DrawTextBlock(std::string_view text, Vector2 anchor, const T
                             : format.hAlign == HAlign::Center ? (size.x - w) * 0.5f
                                                               : size.x - w);
       float y = origin.y + size.y - height - skip * static_cast<float>(index);
-      DrawTextLine(line, {x, y}, format, layer);
+      DrawTextLine(line, anchor + RotateOffset(Vector2{x, y} - anchor, format.rotation), format, layer);
     });
   }
 }
@@ -210,15 +210,18 @@ void RenderBackend::DrawRuns(std::span<const TextRun> runs, Vector2 anchor, cons
         if (layer == TextLayer::Fill) {
           Color tint = run.tint;
           tint.a *= format.color.a;
-          DrawSprite(run.icon, {.position = {std::round(x), std::round(origin.y)},
+          Vector2 at = anchor + RotateOffset(Vector2{std::round(x), std::round(origin.y)} - anchor, format.rotation);
+          DrawSprite(run.icon, {.position = at,
                                 .size = {w, size.y},
                                 .pivot = {0.0f, 0.0f},
+                                .rotation = format.rotation,
                                 .uv = run.uv,
                                 .tint = tint});
         }
         x += w;
       } else {
-        if (!run.text.empty()) DrawTextLine(run.text, {x, origin.y}, format, layer);
+        if (!run.text.empty())
+          DrawTextLine(run.text, anchor + RotateOffset(Vector2{x, origin.y} - anchor, format.rotation), format, layer);
         x += LineWidth(run.text, format);
       }
     }

@@ -98,7 +98,8 @@ class RenderBackend {
  protected:
   enum class TextLayer { Effect, Fill };
   /// Draws one line whose box (line height tall, measured width wide) has its bottom-left
-  /// corner at `origin`. Effect is the outline / shadow pass, drawn for all runs before any fill.
+  /// corner at `origin`, turned by format.rotation about that corner. Effect is the outline /
+  /// shadow pass, drawn for all runs before any fill.
   virtual void DrawTextLine(std::string_view line, Vector2 origin, const TextFormat& format, TextLayer layer) = 0;
   /// Measured width of one line, pixels.
   float LineWidth(std::string_view line, const TextFormat& format);

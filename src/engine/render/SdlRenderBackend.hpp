@@ -60,7 +60,10 @@ class SdlRenderBackend : public RenderBackend {
   TextureId AddTexture(SDL_Texture* texture, int width, int height, std::string* error);
   const TextTextureCache::Entry* TextTexture(std::string_view line, const TextFormat& format, TextLayerKind kind,
                                              int effect);
-  void DrawTextTexture(const TextTextureCache::Entry& entry, Vector2 origin, const Color& color);
+  /// The texture's bottom-left corner at origin + offset, with the offset and the texture turned
+  /// by `rotation` degrees counter-clockwise about `origin`.
+  void DrawTextTexture(const TextTextureCache::Entry& entry, Vector2 origin, Vector2 offset, float rotation,
+                       const Color& color);
 
   SDL_Renderer* renderer_ = nullptr;
   int width_ = 1, height_ = 1;

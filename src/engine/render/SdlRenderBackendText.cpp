@@ -97,18 +97,29 @@ const TextTextureCache::Entry* SdlRenderBackend::TextTexture(std::string_view li
   return textCache_.Insert(key, entry);
 }
 
-void SdlRenderBackend::DrawTextTexture(const TextTextureCache::Entry& entry, Vector2 origin, const Color& color) {
+void SdlRenderBackend::DrawTextTexture(const TextTextureCache::Entry& entry, Vector2 origin, Vector2 offset,
+                                       float rotation, const Color& color) {
   Rgba8 c = ToRgba8(color);
   if (!entry.texture || c.a == 0) return;
-  // A plain copy with colour mod: text is never rotated or scaled, and SDL's software renderer
-  // blits copies far faster than it rasterises textured triangles. SDL records the mod with each
-  // copy, so one texture can be drawn in several colours in a frame.
+  // A plain copy with colour mod: text is never scaled, and SDL's software renderer blits copies
+  // far faster than it rasterises textured triangles. SDL records the mod with each copy, so one
+  // texture can be drawn in several colours in a frame.
   Flush();  // keeps the order with geometry drawn before it
   SDL_SetTextureColorMod(entry.texture, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(entry.texture, c.a);
-  SDL_Rect dst{static_cast<int>(std::lround(origin.x)), height_ - static_cast<int>(std::lround(origin.y)) - entry.height,
-               entry.width, entry.height};
-  SDL_RenderCopy(renderer_, entry.texture, nullptr, &dst);
+  if (rotation == 0.0f) {
+    Vector2 at = origin + offset;
+    SDL_Rect dst{static_cast<int>(std::lround(at.x)), height_ - static_cast<int>(std::lround(at.y)) - entry.height,
+                 entry.width, entry.height};
+    SDL_RenderCopy(renderer_, entry.texture, nullptr, &dst);
+  } else {
+    // Turned about its own bottom-left corner; SDL's angle runs clockwise in its y-down space.
+    Vector2 at = origin + RotateOffset(offset, rotation);
+    float h = static_cast<float>(entry.height);
+    SDL_FRect dst{at.x, static_cast<float>(height_) - at.y - h, static_cast<float>(entry.width), h};
+    SDL_FPoint corner{0.0f, h};
+    SDL_RenderCopyExF(renderer_, entry.texture, nullptr, &dst, -rotation, &corner, SDL_FLIP_NONE);
+  }
   ++submissions_;
 }
 
@@ -119,7 +130,7 @@ void SdlRenderBackend::DrawTextLine(std::string_view line, Vector2 origin, const
   const TextTextureCache::Entry* fill = TextTexture(line, format, TextLayerKind::Fill, 0);
   if (!fill || !fill->texture) return;
   if (layer == TextLayer::Fill) {
-    DrawTextTexture(*fill, origin, format.color);
+    DrawTextTexture(*fill, origin, {}, format.rotation, format.color);
     return;
   }
   // Effects are centred on the fill, whose size is copied now: the next lookup may evict it.
@@ -130,7 +141,7 @@ void SdlRenderBackend::DrawTextLine(std::string_view line, Vector2 origin, const
   auto centred = [&](const TextTextureCache::Entry& effect, Vector2 offset) {
     Vector2 grow{(fillSize.x - static_cast<float>(effect.width)) * 0.5f,
                  (fillSize.y - static_cast<float>(effect.height)) * 0.5f};
-    DrawTextTexture(effect, origin + Vector2{std::round(grow.x), std::round(grow.y)} + offset, color);
+    DrawTextTexture(effect, origin, Vector2{std::round(grow.x), std::round(grow.y)} + offset, format.rotation, color);
   };
   switch (format.style) {
     case TextStyle::Plain:

@@ -25,7 +25,15 @@ struct TextFormat {
   float effectSize = 0.0f;           ///< outline thickness / shadow offset in pixels; 0 derives it from size
   HAlign hAlign = HAlign::Left;      ///< which edge of the text box sits on the anchor
   VAlign vAlign = VAlign::Bottom;
+  float rotation = 0.0f;             ///< degrees counter-clockwise, about the anchor
 };
+
+/// `offset` turned counter-clockwise by `degrees`.
+inline Vector2 RotateOffset(Vector2 offset, float degrees) {
+  if (degrees == 0.0f) return offset;
+  float r = degrees * Mathf::Deg2Rad, c = std::cos(r), s = std::sin(r);
+  return {offset.x * c - offset.y * s, offset.x * s + offset.y * c};
+}
 
 /// Pixel size actually rasterised for a format.
 inline int TextPixelSize(const TextFormat& f) {

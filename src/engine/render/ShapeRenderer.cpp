@@ -1,0 +1,106 @@
+#include "engine/render/ShapeRenderer.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Transform.hpp"
+#include "engine/render/RenderBackend.hpp"
+
+namespace engine {
+
+void ShapeRenderer::Fields(FieldVisitor& v) {
+  Renderer::Fields(v);
+  v("shape", shape);
+  v("offset", offset);
+  v("radius", radius);
+  v("size", size);
+  v("direction", direction);
+  v("points", points);
+  v("outlineColor", outlineColor);
+  v("outlineWidth", outlineWidth);
+}
+
+void ShapeRenderer::Draw(RenderContext& ctx) {
+  Pose pose = DrawnPose();
+  Vector3 scale = transform().lossyScale();
+  if (shape == ShapeKind::Circle || shape == ShapeKind::Capsule)
+    DrawRound(ctx, pose, scale);
+  else
+    DrawCorners(ctx, pose, scale);
+}
+
+// Circles and capsules stay round on screen: their centres are projected and their radius is
+// scaled by the pixel size of a world unit at the depth of their centre.
+void ShapeRenderer::DrawRound(RenderContext& ctx, const Pose& pose, const Vector3& scale) {
+  const CameraView& view = ctx.view;
+  float s = std::max(std::fabs(scale.x), std::fabs(scale.y));
+  Vector3 a, b;
+  float r;
+  if (shape == ShapeKind::Circle) {
+    a = b = PoseToWorld(pose, scale, offset);
+    r = radius * s;
+  } else {
+    bool vertical = direction == CapsuleDirection::Vertical;
+    float across = vertical ? size.x * std::fabs(scale.x) : size.y * std::fabs(scale.y);
+    float along = vertical ? size.y * std::fabs(scale.y) : size.x * std::fabs(scale.x);
+    r = across * 0.5f;
+    float half = std::max(0.0f, along * 0.5f - r);
+    // The axis is placed in world units so that a squashed scale does not bend the round ends.
+    Vector3 axis = pose.rotation * (vertical ? Vector3::up() : Vector3::right());
+    Vector3 c = PoseToWorld(pose, scale, offset);
+    a = c - axis * half;
+    b = c + axis * half;
+  }
+  if (!(r > 0.0f)) return;
+  Vector3 sa = view.WorldToScreen(a), sb = view.WorldToScreen(b);
+  if (!view.InDepthRange(sa.z) || !view.InDepthRange(sb.z)) return;
+  float ppu = view.PixelsPerUnit((sa.z + sb.z) * 0.5f);
+  float rp = r * ppu, outline = outlineWidth * s * ppu;
+  RenderBackend& out = ctx.backend;
+  if (outline > 0.0f && outlineColor.a > 0.0f) out.FillCapsule(sa.xy(), sb.xy(), rp + outline, outlineColor);
+  out.FillCapsule(sa.xy(), sb.xy(), rp, color);
+}
+
+// Boxes and polygons are projected corner by corner, so they also lie right in a 3D view.
+void ShapeRenderer::DrawCorners(RenderContext& ctx, const Pose& pose, const Vector3& scale) {
+  const CameraView& view = ctx.view;
+  auto& pts = ctx.scratch.points;
+  pts.clear();
+  float depthSum = 0.0f;
+  auto project = [&](Vector2 local) -> bool {
+    Vector3 p = view.WorldToScreen(PoseToWorld(pose, scale, local));
+    if (!view.InDepthRange(p.z)) return false;
+    pts.push_back(p.xy());
+    depthSum += p.z;
+    return true;
+  };
+  float s = std::max(std::fabs(scale.x), std::fabs(scale.y));
+  float outline = outlineWidth * s;
+  RenderBackend& out = ctx.backend;
+  if (shape == ShapeKind::Box) {
+    if (!(size.x > 0.0f) || !(size.y > 0.0f)) return;
+    auto corners = [&](float grow) -> bool {
+      pts.clear();
+      depthSum = 0.0f;
+      // Growing in world units keeps an outline even on a scaled object.
+      Vector2 h{size.x * 0.5f + (scale.x != 0.0f ? grow / std::fabs(scale.x) : 0.0f),
+                size.y * 0.5f + (scale.y != 0.0f ? grow / std::fabs(scale.y) : 0.0f)};
+      return project(offset + Vector2{-h.x, -h.y}) && project(offset + Vector2{h.x, -h.y}) &&
+             project(offset + Vector2{h.x, h.y}) && project(offset + Vector2{-h.x, h.y});
+    };
+    if (outline > 0.0f && outlineColor.a > 0.0f && corners(outline)) out.FillConvexPolygon(pts, outlineColor);
+    if (corners(0.0f)) out.FillConvexPolygon(pts, color);
+    return;
+  }
+  if (points.size() < 3) return;
+  for (Vector2 p : points)
+    if (!project(p)) return;
+  if (outline > 0.0f && outlineColor.a > 0.0f) {
+    float ppu = view.PixelsPerUnit(depthSum / static_cast<float>(pts.size()));
+    // A stroke centred on the edge, twice as wide, drawn under the fill: half of it shows.
+    out.StrokePolygon(pts, outline * ppu * 2.0f, outlineColor);
+  }
+  out.FillPolygon(pts, color);
+}
+
+}  // namespace engine
