@@ -1,9 +1,15 @@
 #include "app/lib/GameInstall.hpp"
 
 #include "app/lib/AppOptions.hpp"
+#include "app/lib/RenderComponents.hpp"
+#include "engine/assets/ComponentRegistry.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/assets/JsonAssets.hpp"
 #include "engine/core/Scene.hpp"
+#include "engine/physics2d/Physics2DComponents.hpp"
+#include "engine/ui/UiComponents.hpp"
+#include "game/GameComponents.hpp"
+#include "game/audio/AudioComponents.hpp"
 
 namespace app {
 
@@ -12,6 +18,12 @@ struct GameInstall::Impl {
 };
 
 GameInstall::GameInstall(engine::Engine& e, const AppOptions&) : impl_(std::make_unique<Impl>()) {
+  // Component types first: the asset sources resolve them by name.
+  RegisterRenderComponents();
+  engine::RegisterPhysics2DComponents();
+  engine::RegisterUiComponents<engine::ComponentRegistry>();
+  game::RegisterAudioComponents();
+  game::RegisterGameComponents();
   impl_->assets = engine::InstallJsonAssets(e);
 }
 

@@ -1,0 +1,43 @@
+#include "game/GameComponents.hpp"
+
+#include "engine/assets/ComponentRegistry.hpp"
+#include "game/effects/EffectsComponents.hpp"
+#include "game/flow/BrellowSplashScreen.hpp"
+#include "game/flow/FlowComponents.hpp"
+#include "game/flow/GameManager.hpp"
+#include "game/flow/LoadingScreenUi.hpp"
+#include "game/flow/MenuScene.hpp"
+#include "game/flow/SplashPresentation.hpp"
+#include "game/ui/BaseScreenUi.hpp"
+#include "game/ui/CurrencyContainerUi.hpp"
+#include "game/ui/CustomButton.hpp"
+#include "game/ui/EquipmentPopupUi.hpp"
+#include "game/ui/EquipmentUi.hpp"
+#include "game/ui/GameOverUi.hpp"
+#include "game/ui/GameUi.hpp"
+#include "game/ui/HudUi.hpp"
+#include "game/ui/ItemPresentScreenUi.hpp"
+#include "game/ui/LevelCompleteUi.hpp"
+#include "game/ui/MainMenuUi.hpp"
+#include "game/ui/NavBarUi.hpp"
+#include "game/ui/ScreenTemplates.hpp"
+#include "game/ui/SettingsUi.hpp"
+#include "game/ui/StoreUi.hpp"
+#include "game/ui/TutorialUi.hpp"
+#include "game/ui/UIGrayscale.hpp"
+#include "game/ui/UpgradesUi.hpp"
+
+namespace game {
+
+void RegisterGameComponents() {
+  RegisterFlowComponents();
+  RegisterEffectsComponents();
+  ENGINE_REGISTER_COMPONENTS(GameManager, LoadingScreenUi, MenuScene, Brellow::BrellowSplashScreen,
+                             Brellow::SplashPresentation);
+  ENGINE_REGISTER_COMPONENTS(GameUi, BaseScreenUi, CustomButton, UIGrayscale, MainMenuUi, HudUi, LevelCompleteUi,
+                             GameOverUi, SettingsUi, TutorialUi, CurrencyContainerUi, NavBarUi, StoreUi, UpgradesUi,
+                             EquipmentUi, EquipmentPopupUi, ItemPresentScreenUi);
+  RegisterScreenTemplates();
+}
+
+}  // namespace game

@@ -1,0 +1,92 @@
+#include "game/flow/BrellowSplashScreen.hpp"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/assets/AssetPaths.hpp"
+#include "engine/core/Ease.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/core/Settings.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/core/Tweens.hpp"
+#include "game/ui/ButtonBinding.hpp"
+#include "platform/WebBrowser.hpp"
+
+namespace Brellow {
+
+void BrellowSplashScreen::Awake() {
+  game::BindClick(acceptButton, this, &BrellowSplashScreen::_OnAcceptClicked);
+  game::BindClick(privacyPolicyButton, this, &BrellowSplashScreen::_OnPrivacyPolicyClicked);
+}
+
+void BrellowSplashScreen::Start() {
+  engine::Time::SetTargetFrameRate(60);
+  if (gdprContainer) gdprContainer->SetActive(false);
+}
+
+void BrellowSplashScreen::OnPresentationComplete() {
+  if (engine::Settings::Current().GetInt(kAcceptedKey, 0) == 1) {
+    LoadNextScene();
+    return;
+  }
+  if (!gdprContainer) return;
+  gdprContainer->SetActive(true);
+  engine::Ref<engine::Transform> panel(&gdprContainer->transform());
+  panel->SetLocalScale({0, 0, 0});
+  engine::Tweens::To([panel] { return panel ? panel->localScale() : engine::Vector3{}; },
+                     [panel](engine::Vector3 s) {
+                       if (panel) panel->SetLocalScale(s);
+                     },
+                     engine::Vector3{1, 1, 1}, 0.5f)
+      .SetEase(engine::EaseType::OutBack)
+      .SetTarget(panel.get());
+}
+
+void BrellowSplashScreen::_OnAcceptClicked() {
+  engine::Settings::Current().SetInt(kAcceptedKey, 1);
+  LoadNextScene();
+}
+
+void BrellowSplashScreen::_OnPrivacyPolicyClicked() { platform::WebBrowser::Current().OpenURL(PrivacyAddress()); }
+
+std::string BrellowSplashScreen::PrivacyAddress() const {
+  if (!privacyUrl.empty()) return privacyUrl;
+  std::error_code ec;
+  std::filesystem::path page = std::filesystem::absolute(engine::AssetPaths::Root() / kPrivacyPage, ec);
+  if (ec) page = engine::AssetPaths::Root() / kPrivacyPage;
+  return FileUrl(page.lexically_normal().string());
+}
+
+void BrellowSplashScreen::LoadNextScene() {
+  // Switches at the end of this frame: the splash objects (this button among them) stay valid
+  // while the press that got us here finishes.
+  if (!engine::Engine::Get().scenes().LoadScene(sceneToLoad))
+    std::fprintf(stderr, "splash: no scene named '%s'\n", sceneToLoad.c_str());
+}
+
+void BrellowSplashScreen::Fields(engine::FieldVisitor& v) {
+  v("sceneToLoad", sceneToLoad);
+  v("gdprContainer", gdprContainer);
+  v("privacyUrl", privacyUrl);
+  v("acceptButton", acceptButton);
+  v("privacyPolicyButton", privacyPolicyButton);
+}
+
+std::string FileUrl(const std::string& absolutePath) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out = "file://";
+  for (unsigned char c : absolutePath) {
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                       c == '_' || c == '.' || c == '~' || c == '/';
+    if (plain) {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
+}  // namespace Brellow

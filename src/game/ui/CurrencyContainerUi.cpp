@@ -1,0 +1,23 @@
+#include "game/ui/CurrencyContainerUi.hpp"
+
+#include <string>
+
+#include "engine/ui/Label.hpp"
+#include "game/flow/GameManager.hpp"
+#include "game/profile/CurrencyType.hpp"
+
+namespace game {
+
+void CurrencyContainerUi::AutoUpdate(bool) {
+  GameManager* gm = GameManager::Instance;
+  if (!amountText || !gm) return;
+  amountText->text = std::string(CurrencyType::GetCurrencyTMPIcon(CurrencyType::Coins)) + " " +
+                     std::to_string(gm->playerData.GetCurrencyAmount(CurrencyType::Coins));
+}
+
+void CurrencyContainerUi::Fields(engine::FieldVisitor& v) {
+  BaseScreenUi::Fields(v);
+  v("amountText", amountText);
+}
+
+}  // namespace game

@@ -1,0 +1,19 @@
+#include "game/ui/HudUi.hpp"
+
+#include "game/flow/GameManager.hpp"
+#include "game/ui/ButtonBinding.hpp"
+
+namespace game {
+
+void HudUi::Awake() { BindClick(backButton, this, &HudUi::_OnBackPressed); }
+
+void HudUi::_OnBackPressed() {
+  if (GameManager* gm = GameManager::Instance) gm->ReturnToMainMenuButtonPressed();
+}
+
+void HudUi::Fields(engine::FieldVisitor& v) {
+  BaseScreenUi::Fields(v);
+  v("backButton", backButton);
+}
+
+}  // namespace game

@@ -1,0 +1,155 @@
+#include "game/ui/ScreenTemplates.hpp"
+
+#include <string>
+
+#include "engine/core/Scene.hpp"
+#include "engine/core/Template.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/CanvasGroup.hpp"
+#include "engine/ui/Label.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "game/flow/LoadingScreenUi.hpp"
+#include "game/ui/CurrencyContainerUi.hpp"
+#include "game/ui/EquipmentPopupUi.hpp"
+#include "game/ui/EquipmentUi.hpp"
+#include "game/ui/GameOverUi.hpp"
+#include "game/ui/HudUi.hpp"
+#include "game/ui/ItemPresentScreenUi.hpp"
+#include "game/ui/LevelCompleteUi.hpp"
+#include "game/ui/MainMenuUi.hpp"
+#include "game/ui/NavBarUi.hpp"
+#include "game/ui/SettingsUi.hpp"
+#include "game/ui/StoreUi.hpp"
+#include "game/ui/TutorialUi.hpp"
+#include "game/ui/UiKit.hpp"
+#include "game/ui/UpgradesUi.hpp"
+
+namespace game {
+namespace {
+
+using engine::Scene;
+using engine::Transform;
+using engine::Vector2;
+namespace kit = uikit;
+
+constexpr Vector2 kTop{0.5f, 1.0f}, kCentre{0.5f, 0.5f}, kBottom{0.5f, 0.0f};
+constexpr Vector2 kTopLeft{0.0f, 1.0f}, kTopRight{1.0f, 1.0f}, kBottomCentre{0.5f, 0.0f};
+
+/// The screen's root: fills the screens parent and carries the fading group and the screen.
+template <class T>
+T* ScreenRoot(Scene& scene, Transform* parent, const char* name, Transform*& root) {
+  engine::RectTransform* rt = kit::Fill(scene, name, parent);
+  root = &rt->transform();
+  auto* group = rt->gameObject().AddComponent<engine::CanvasGroup>();
+  T* screen = rt->gameObject().template AddComponent<T>();
+  screen->canvasGroup = group;
+  return screen;
+}
+
+/// A centred dialog over a dimmed screen, with its title; returns the dialog.
+Transform* Dialog(Scene& scene, Transform* root, const std::string& title, Vector2 size) {
+  kit::Paint(kit::Fill(scene, "Shade", root), kit::kShade, true);
+  Transform* panel = &kit::Panel(scene, "Panel", root, kCentre, {0, 0}, size)->transform();
+  kit::Title(scene, panel, title, kTop, {0, -28});
+  return panel;
+}
+
+template <class T>
+void RegisterScreen(const char* name, void (*fill)(Scene&, Transform*, T&)) {
+  engine::Templates::Register(name, [name, fill](Scene& scene, Transform* parent, std::string&) {
+    Transform* root = nullptr;
+    T* screen = ScreenRoot<T>(scene, parent, name, root);
+    fill(scene, root, *screen);
+    return &root->gameObject();
+  });
+}
+
+void FillMainMenu(Scene& scene, Transform* root, MainMenuUi& s) {
+  kit::Title(scene, root, "BLINKBOW", kTop, {0, -90}, 110.0f);
+  engine::RectTransform* level = kit::Box(scene, "LevelText", root, kTop, {0, -215}, {600, 60});
+  s.levelText = kit::Text(level, "Level 1", 44.0f, true, kit::kMuted);
+  s.playButton = kit::MakeButton(scene, "PlayButton", root, "PLAY", kBottom, {0, 90}, {360, 120}, kit::kPrimary, 64.0f);
+  s.settingsButton =
+      kit::MakeButton(scene, "SettingsButton", root, "Settings", kTopRight, {-28, -28}, {200, 64}, kit::kSecondary, 30.0f);
+}
+
+void FillHud(Scene& scene, Transform* root, HudUi& s) {
+  s.backButton = kit::MakeButton(scene, "BackButton", root, "Menu", kTopLeft, {24, -24}, {160, 64}, kit::kSecondary, 32.0f);
+}
+
+void FillLevelComplete(Scene& scene, Transform* root, LevelCompleteUi& s) {
+  Transform* panel = Dialog(scene, root, "LEVEL COMPLETE", {680, 420});
+  s.levelText = kit::Text(kit::Box(scene, "LevelText", panel, kCentre, {0, 20}, {600, 60}), "", 44.0f, true, kit::kMuted);
+  s.continueButton = kit::MakeButton(scene, "ContinueButton", panel, "Continue", kBottom, {0, 40}, {320, 96});
+}
+
+void FillGameOver(Scene& scene, Transform* root, GameOverUi& s) {
+  Transform* panel = Dialog(scene, root, "GAME OVER", {680, 420});
+  s.continueButton = kit::MakeButton(scene, "ContinueButton", panel, "Continue", kBottom, {0, 40}, {320, 96});
+}
+
+void FillSettings(Scene& scene, Transform* root, SettingsUi& s) {
+  Transform* panel = Dialog(scene, root, "SETTINGS", {640, 460});
+  s.tutorialButton =
+      kit::MakeButton(scene, "TutorialButton", panel, "Play tutorial", kCentre, {0, 10}, {380, 88}, kit::kSecondary, 36.0f);
+  s.closeButton = kit::MakeButton(scene, "CloseButton", panel, "Close", kBottom, {0, 36}, {260, 88});
+}
+
+void FillTutorial(Scene& scene, Transform* root, TutorialUi&) {
+  Transform* panel = &kit::Panel(scene, "Panel", root, kBottomCentre, {0, 40}, {900, 150})->transform();
+  kit::Title(scene, panel, "Tutorial", kCentre, {0, 0}, 48.0f);
+}
+
+void FillCoins(Scene& scene, Transform* root, CurrencyContainerUi& s) {
+  // The balance pill sits top-left under the HUD's menu button row; it takes no presses.
+  engine::RectTransform* pill = kit::Box(scene, "Pill", root, {0.5f, 1.0f}, {0, -24}, {240, 64});
+  kit::Paint(pill, kit::kPanel);
+  s.amountText = kit::Text(kit::Fill(scene, "Amount", &pill->transform()), "<sprite=0> 0", 36.0f);
+}
+
+void FillLoading(Scene& scene, Transform* root, LoadingScreenUi& s) {
+  kit::Paint(kit::Fill(scene, "Backdrop", root), kit::kInk, true);
+  kit::Title(scene, root, "Loading", kCentre, {0, 70}, 72.0f);
+  s.progressText = kit::Text(kit::Box(scene, "Progress", root, kCentre, {0, -40}, {400, 90}), "0%", 64.0f, true,
+                             kit::kPrimary);
+}
+
+void FillNavBar(Scene& scene, Transform* root, NavBarUi&) {
+  Transform* bar = &kit::Panel(scene, "Bar", root, kBottomCentre, {0, 0}, {1280, 110})->transform();
+  kit::Title(scene, bar, "Menu", kCentre, {0, 0}, 40.0f);
+}
+
+template <class T>
+void FillTitled(Scene& scene, Transform* root, const char* title) {
+  Transform* panel = &kit::Panel(scene, "Panel", root, kCentre, {0, 0}, {1100, 600})->transform();
+  kit::Title(scene, panel, title, kTop, {0, -28});
+}
+
+void FillStore(Scene& scene, Transform* root, StoreUi&) { FillTitled<StoreUi>(scene, root, "STORE"); }
+void FillUpgrades(Scene& scene, Transform* root, UpgradesUi&) { FillTitled<UpgradesUi>(scene, root, "UPGRADES"); }
+void FillEquipment(Scene& scene, Transform* root, EquipmentUi&) { FillTitled<EquipmentUi>(scene, root, "EQUIPMENT"); }
+void FillEquipmentPopup(Scene& scene, Transform* root, EquipmentPopupUi&) { Dialog(scene, root, "ITEM", {600, 480}); }
+void FillItemPresent(Scene& scene, Transform* root, ItemPresentScreenUi&) {
+  Dialog(scene, root, "NEW ITEM", {600, 480});
+}
+
+}  // namespace
+
+void RegisterScreenTemplates() {
+  RegisterScreen<MainMenuUi>("MainMenuUi", FillMainMenu);
+  RegisterScreen<HudUi>("HudUi", FillHud);
+  RegisterScreen<LevelCompleteUi>("LevelCompleteUi", FillLevelComplete);
+  RegisterScreen<GameOverUi>("GameOverUi", FillGameOver);
+  RegisterScreen<SettingsUi>("SettingsUi", FillSettings);
+  RegisterScreen<TutorialUi>("TutorialUi", FillTutorial);
+  RegisterScreen<CurrencyContainerUi>("CoinContainerUi", FillCoins);
+  RegisterScreen<LoadingScreenUi>("LoadingScreenUi", FillLoading);
+  RegisterScreen<NavBarUi>("NavBarUi", FillNavBar);
+  RegisterScreen<StoreUi>("StoreUi", FillStore);
+  RegisterScreen<UpgradesUi>("UpgradesUi", FillUpgrades);
+  RegisterScreen<EquipmentUi>("EquipmentUi", FillEquipment);
+  RegisterScreen<EquipmentPopupUi>("EquipmentPopupUi", FillEquipmentPopup);
+  RegisterScreen<ItemPresentScreenUi>("ItemPresentScreenUi", FillItemPresent);
+}
+
+}  // namespace game

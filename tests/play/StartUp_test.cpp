@@ -1,0 +1,96 @@
+// The real scenes from assets/, headless, on a fresh store: splash -> accept -> Main ->
+// Tutorial, a completed tutorial saves the profile, and the result screen leads to the menu.
+#include <gtest/gtest.h>
+
+#include "app/lib/AppOptions.hpp"
+#include "app/lib/GameInstall.hpp"
+#include "engine/core/Application.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/core/Settings.hpp"
+#include "engine/ui/Button.hpp"
+#include "game/flow/BrellowSplashScreen.hpp"
+#include "game/flow/GameManager.hpp"
+#include "game/flow/MenuScene.hpp"
+#include "game/profile/PlayerData.hpp"
+#include "game/ui/GameUi.hpp"
+#include "game/ui/LevelCompleteUi.hpp"
+#include "game/ui/MainMenuUi.hpp"
+#include "platform/Analytics.hpp"
+#include "platform/RecordingAnalytics.hpp"
+#include "support/TestWorld.hpp"
+
+namespace {
+
+class StartUp : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Application::SetHeadless(true);
+    engine::Settings::Bind(&settings);
+    platform::Analytics::Bind(&analytics);
+    install = std::make_unique<app::GameInstall>(world.engine(), options);
+  }
+  void TearDown() override {
+    install.reset();
+    platform::Analytics::Bind(nullptr);
+    engine::Settings::Bind(nullptr);
+  }
+  std::string Scene() { return world.engine().scenes().ActiveScene().name(); }
+  /// Runs frames until the active scene is `name` (at most `seconds`).
+  bool RunUntilScene(const std::string& name, float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60) && Scene() != name; ++i) world.Frames(1);
+    return Scene() == name;
+  }
+
+  engine::MemorySettings settings;
+  platform::RecordingAnalytics analytics;
+  app::AppOptions options;
+  testing_support::TestWorld world;
+  std::unique_ptr<app::GameInstall> install;
+};
+
+TEST_F(StartUp, AFirstLaunchWalksFromTheSplashIntoTheTutorialAndOnToTheMenu) {
+  std::string error;
+  ASSERT_TRUE(world.engine().scenes().LoadSceneNow("Splash", &error)) << error;
+  world.Seconds(3.0f);
+  ASSERT_EQ(Scene(), "Splash") << "the privacy notice waits for the player";
+  auto* splash = world.engine().FindObjectOfType<Brellow::BrellowSplashScreen>();
+  ASSERT_NE(splash, nullptr);
+  ASSERT_TRUE(splash->gdprContainer && splash->gdprContainer->activeSelf());
+  splash->acceptButton->Click();
+  EXPECT_EQ(settings.GetInt("GDPR"), 1);
+
+  ASSERT_TRUE(RunUntilScene("Tutorial", 5.0f)) << Scene();
+  game::GameManager* gm = game::GameManager::Instance;
+  ASSERT_NE(gm, nullptr);
+  EXPECT_EQ(gm->playerData.LevelProgress, 0);
+
+  // The level controller reports the door entry; the profile is stored with the progress.
+  gm->OnLevelCompleted();
+  const std::string stored = settings.GetString(game::PlayerData::StoreKeyForSlot(0));
+  EXPECT_NE(stored.find("\"LevelProgress\":1"), std::string::npos) << stored;
+  game::LevelCompleteUi* result = gm->gameUi->levelCompleteUi();
+  ASSERT_TRUE(result && result->gameObject().activeSelf());
+
+  result->continueButton->Click();
+  ASSERT_TRUE(RunUntilScene("Menu", 5.0f)) << Scene();
+  world.Frames(30);
+  EXPECT_NE(game::MenuScene::Instance, nullptr);
+  EXPECT_TRUE(gm->gameUi->mainMenuUi()->gameObject().activeSelf());
+  EXPECT_EQ(game::GameManager::Instance, gm);
+}
+
+TEST_F(StartUp, AReturningPlayerSkipsTheNoticeAndLandsInTheMenu) {
+  settings.SetInt("GDPR", 1);
+  game::PlayerData seed = game::PlayerData::LoadPlayerData(0);
+  seed.SetLevelProgress_Command(2);
+  ASSERT_TRUE(world.engine().scenes().LoadSceneNow("Splash"));
+  ASSERT_TRUE(RunUntilScene("Menu", 6.0f)) << Scene();
+  game::GameManager* gm = game::GameManager::Instance;
+  ASSERT_NE(gm, nullptr);
+  world.Frames(30);
+  gm->gameUi->mainMenuUi()->playButton->Click();  // progress 2 -> the second regular level
+  ASSERT_TRUE(RunUntilScene("Level 2", 5.0f)) << Scene();
+}
+
+}  // namespace
