@@ -68,7 +68,7 @@ void Image::Draw(RenderBackend& backend, float groupAlpha) {
 void Image::Fields(FieldVisitor& v) {
   Graphic::Fields(v);
   v("sprite", sprite.name);
-  v("type", type);
+  v("imageType", type);  // "type" names the component itself in files
   v("fillMethod", fillMethod);
   v("fillOrigin", fillOrigin);
   v("fillAmount", fillAmount);
