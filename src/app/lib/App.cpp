@@ -3,6 +3,7 @@
 #include "app/lib/AudioHost.hpp"
 #include "app/lib/Display.hpp"
 #include "app/lib/GameInstall.hpp"
+#include "app/lib/SoundCheck.hpp"
 #include "app/lib/TestScene.hpp"
 
 #include <cstdio>
@@ -101,6 +102,7 @@ int App::Run() {
   });
   RegisterRenderTestScene(e.scenes());
   impl_->game = std::make_unique<GameInstall>(e, o);
+  if (o.soundCheck) return RunSoundCheck(e, impl_->audio->device());
 
   std::string start = o.scene.empty() ? kDefaultStartScene : o.scene;
   if (!e.scenes().CanLoad(start) || !e.scenes().LoadSceneNow(start, &error)) {

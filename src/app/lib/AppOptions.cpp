@@ -19,6 +19,7 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
   cli.add_option("--window", window, "Window size, WIDTHxHEIGHT (default 1280x720)");
   cli.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen");
   cli.add_option("--lang", o.lang, "Language code (e.g. en, pt, fr, es, de)");
+  cli.add_flag("--sound-check", o.soundCheck, "Play every sound cue, then both music loops, and exit");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {

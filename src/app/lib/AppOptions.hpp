@@ -18,6 +18,8 @@ struct AppOptions {
   int windowWidth = 1280, windowHeight = 720;
   bool fullscreen = false;
   std::string lang;
+  /// Play every sound cue and both music loops in turn, then exit.
+  bool soundCheck = false;
 };
 
 /// Parses argv. Returns an exit code when the program should stop now (0 after --help or
