@@ -31,12 +31,20 @@ PoolState& P() {
 }
 
 void Notify(SceneObject* root, bool spawned) {
-  for (Component* c : root->GetComponentsInChildren<Component>(true)) {
+  // Hooks may spawn or despawn other objects, so each call keeps its own list; the lists are
+  // reused, so steady spawning allocates nothing here.
+  static std::vector<std::vector<Component*>> lists;
+  static size_t depth = 0;
+  if (lists.size() <= depth) lists.resize(depth + 1);
+  std::vector<Component*>& list = lists[depth++];
+  root->GetComponentsInChildren(list, true);
+  for (Component* c : list) {
     if (spawned)
       c->OnSpawned();
     else
       c->OnDespawned();
   }
+  --depth;
 }
 }  // namespace
 
@@ -88,8 +96,9 @@ void ObjectPool::Flush() {
     if (d.obj && now >= d.at) p.despawnQueue.push_back(d.obj);
   p.delayed.erase(std::remove_if(p.delayed.begin(), p.delayed.end(), [&](const Delayed& d) { return !d.obj || now >= d.at; }),
                   p.delayed.end());
-  auto queue = std::move(p.despawnQueue);
-  p.despawnQueue.clear();
+  static std::vector<Ref<SceneObject>> queue;  // swapped with the live queue; keeps both capacities
+  queue.clear();
+  queue.swap(p.despawnQueue);
   for (auto& r : queue) {
     SceneObject* obj = r.get();
     if (!obj) continue;

@@ -6,6 +6,7 @@
 // Awaitables: NextFrame, NextFixedStep, WaitSeconds (scaled), WaitSecondsRealtime, WaitUntil,
 // WaitWhile, and another Routine (runs it and waits for its end).
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -34,6 +35,9 @@ class Routine {
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception();
+    // Frames come from size-class free lists, so steady routine use does not hit the heap.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
   };
   using Handle = std::coroutine_handle<promise_type>;
 

@@ -70,6 +70,12 @@ class SceneObject : public Trackable {
     CollectInChildren(out, includeInactive);
     return out;
   }
+  /// The same, into a vector the caller keeps (no allocation once it has grown).
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    out.clear();
+    CollectInChildren(out, includeInactive);
+  }
   template <class T>
   T* GetComponentInParent() const {
     for (const Transform* t = &transform_; t; t = t->parent())
