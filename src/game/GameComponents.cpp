@@ -1,6 +1,7 @@
 #include "game/GameComponents.hpp"
 
 #include "engine/assets/ComponentRegistry.hpp"
+#include "game/combat/CombatComponents.hpp"
 #include "game/effects/EffectsComponents.hpp"
 #include "game/flow/BrellowSplashScreen.hpp"
 #include "game/flow/FlowComponents.hpp"
@@ -31,6 +32,7 @@ namespace game {
 
 void RegisterGameComponents() {
   RegisterFlowComponents();
+  RegisterCombatComponents();
   RegisterEffectsComponents();
   ENGINE_REGISTER_COMPONENTS(GameManager, LoadingScreenUi, MenuScene, Brellow::BrellowSplashScreen,
                              Brellow::SplashPresentation);

@@ -3,6 +3,7 @@
 #include "app/lib/AudioHost.hpp"
 #include "app/lib/Display.hpp"
 #include "app/lib/GameInstall.hpp"
+#include "game/audio/AudioManager.hpp"
 #include "app/lib/SoundCheck.hpp"
 #include "app/lib/TestScene.hpp"
 
@@ -55,6 +56,7 @@ App::~App() {
   impl_->game.reset();
   impl_->engine.reset();
   impl_->display.reset();
+  game::AudioManager::device = nullptr;
   impl_->audio.reset();
   engine::Settings::Bind(nullptr);
 }
@@ -101,6 +103,7 @@ int App::Run() {
     if (paused) impl_->store->FlushIfDirty();
   });
   RegisterRenderTestScene(e.scenes());
+  game::AudioManager::device = &impl_->audio->device();
   impl_->game = std::make_unique<GameInstall>(e, o);
   if (o.soundCheck) return RunSoundCheck(e, impl_->audio->device());
 

@@ -7,6 +7,7 @@
 #include "engine/assets/JsonAssets.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/physics2d/Physics2DComponents.hpp"
+#include "engine/physics2d/Physics2DWorld.hpp"
 #include "engine/ui/UiComponents.hpp"
 #include "game/GameComponents.hpp"
 #include "game/audio/AudioComponents.hpp"
@@ -14,6 +15,7 @@
 namespace app {
 
 struct GameInstall::Impl {
+  std::unique_ptr<engine::Physics2DWorld> physics;
   std::unique_ptr<engine::JsonAssets> assets;
 };
 
@@ -24,6 +26,7 @@ GameInstall::GameInstall(engine::Engine& e, const AppOptions&) : impl_(std::make
   engine::RegisterUiComponents<engine::ComponentRegistry>();
   game::RegisterAudioComponents();
   game::RegisterGameComponents();
+  impl_->physics = std::make_unique<engine::Physics2DWorld>(e);
   impl_->assets = engine::InstallJsonAssets(e);
 }
 
