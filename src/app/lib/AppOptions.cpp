@@ -2,7 +2,6 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
-#include <regex>
 
 namespace app {
 
@@ -34,13 +33,14 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
   }
   o.seedGiven = seed->count() > 0;
   if (!window.empty()) {
-    std::smatch m;
-    if (!std::regex_match(window, m, std::regex(R"((\d{2,5})x(\d{2,5}))"))) {
+    int w = 0, h = 0;
+    char rest = 0;
+    if (std::sscanf(window.c_str(), "%5dx%5d%c", &w, &h, &rest) != 2 || w < 16 || h < 16) {
       std::fprintf(stderr, "blinkbow: --window wants WIDTHxHEIGHT, like 1280x720 (got '%s')\n", window.c_str());
       return 2;
     }
-    o.windowWidth = std::stoi(m[1]);
-    o.windowHeight = std::stoi(m[2]);
+    o.windowWidth = w;
+    o.windowHeight = h;
   }
   if (!o.screenshot.empty() && o.frames == 0) o.frames = 1;
   return std::nullopt;

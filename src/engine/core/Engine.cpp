@@ -148,16 +148,24 @@ void Engine::Frame(float realDt) {
   inFrame_ = false;
 }
 
+namespace detail {
+extern int g_hookDepth;
+}
+
+void Engine::FlushDestroysOutsideFrame() {
+  if (!inFrame_ && detail::g_hookDepth == 0) FlushDestroys();
+}
+
 void Engine::Destroy(SceneObject* obj) {
   if (!obj || obj->destroyed()) return;
   destroyObjects_.emplace_back(obj);
-  if (!inFrame_) FlushDestroys();
+  FlushDestroysOutsideFrame();
 }
 
 void Engine::Destroy(Component* c) {
   if (!c || c->destroyed_) return;
   destroyComponents_.emplace_back(c);
-  if (!inFrame_) FlushDestroys();
+  FlushDestroysOutsideFrame();
 }
 
 void Engine::DestroyImmediate(SceneObject* obj) {

@@ -51,6 +51,9 @@ class Engine {
   /// Immediate; for scene teardown and tests.
   void DestroyImmediate(SceneObject* obj);
 
+  /// Runs queued destroys now when no frame and no hook is running (the object model calls it
+  /// when its outermost hook returns).
+  void FlushDestroysOutsideFrame();
   /// Tears down every object of a scene at once (scene switches).
   void DestroySceneObjects(Scene& scene);
   void NotifySceneUnloading(Scene& scene);

@@ -8,7 +8,19 @@ namespace engine {
 namespace detail {
 // > 0 while a template or staged scene is being built: new objects wait for Awaken().
 int g_buildDepth = 0;
+// > 0 while hooks run outside a frame (waking, activating): a Destroy called from such a hook
+// waits until the outermost one returns, so no caller up the stack touches a freed object.
+int g_hookDepth = 0;
 }  // namespace detail
+
+namespace {
+struct HookScope {
+  HookScope() { ++detail::g_hookDepth; }
+  ~HookScope() {
+    if (--detail::g_hookDepth == 0 && Engine::Exists()) Engine::Get().FlushDestroysOutsideFrame();
+  }
+};
+}  // namespace
 
 SceneObject::SceneObject(std::string objectName) : name(std::move(objectName)), transform_(*this) {
   awakenPending_ = detail::g_buildDepth > 0;
@@ -21,7 +33,10 @@ void SceneObject::Attach(std::unique_ptr<Component> c) {
   raw->owner_ = this;
   components_.push_back(std::move(c));
   if (Engine::Exists()) Engine::Get().Register(raw);
-  if (!awakenPending_ && activeInHierarchy()) WakeComponent(*raw);
+  if (!awakenPending_ && activeInHierarchy()) {
+    HookScope scope;
+    WakeComponent(*raw);
+  }
 }
 
 Component* SceneObject::AttachDeferred(std::unique_ptr<Component> c) {
@@ -48,6 +63,7 @@ void SceneObject::WakeComponent(Component& c) {
 }
 
 void SceneObject::Awaken() {
+  HookScope scope;
   awakenPending_ = false;
   if (activeInHierarchy()) {
     // Index loop: a hook may add components.
@@ -60,11 +76,13 @@ void SceneObject::Awaken() {
 void SceneObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
+  HookScope scope;
   Transform* p = transform_.parent();
   RefreshActive(p ? p->gameObject().activeInHierarchy() : true);
 }
 
 void SceneObject::OnParentChanged() {
+  HookScope scope;
   Transform* p = transform_.parent();
   if (p && p->gameObject().scene_ != scene_ && p->gameObject().scene_ && scene_) {
     // The subtree moves to the parent's scene with its ownership.

@@ -175,3 +175,17 @@ TEST(Input, APressAfterAReleaseInTheSameFrameIsKept) {
   EXPECT_EQ(Input::FrameEvents().size(), 2u);
   EXPECT_TRUE(Input::GetMouseButton(0));
 }
+
+TEST(Lifecycle, DestroyingItsOwnObjectInAwakeOutsideAFrameIsSafe) {
+  testing_support::TestWorld w;
+  class SelfDestruct : public Component {
+   public:
+    void Awake() override { Engine::Get().Destroy(&gameObject()); }
+  };
+  auto* parent = w.Create("parent");
+  Ref<SceneObject> child = w.Create("child", &parent->transform());
+  child->AddComponent<SelfDestruct>();  // the wake that follows Awake must not touch freed memory
+  EXPECT_FALSE(child);
+  w.Frames(1);
+  EXPECT_EQ(w.scene().objectCount(), 1u);
+}
