@@ -36,7 +36,7 @@ class Splash : public ::testing::Test {
 
   testing_support::SpineWorld world;
   platform::RecordingWebBrowser browser;
-  engine::SceneObject* panel = nullptr;
+  engine::Ref<engine::SceneObject> panel;  // gone once the splash scene is replaced
   engine::Button* accept = nullptr;
   BrellowSplashScreen* splash = nullptr;
   SplashPresentation* presentation = nullptr;
