@@ -181,15 +181,7 @@ void Engine::FlushDestroys() {
     for (auto& r : comps) {
       Component* c = r.get();
       if (!c || c->destroyed_) continue;
-      if (c->enableCalled_) {
-        c->enableCalled_ = false;
-        c->OnDisable();
-      }
-      routines_.StopAll(c);
-      if (c->awoken_) c->OnDestroy();
-      c->destroyed_ = true;
-      tweens_.Kill(c);
-      Unregister(c);
+      EndComponent(c);
       auto& list = c->owner_->components_;
       list.erase(std::remove_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; }), list.end());
     }
@@ -204,30 +196,26 @@ void Engine::FlushDestroys() {
   }
 }
 
+void Engine::EndComponent(Component* c) {
+  if (c->enableCalled_) {
+    c->enableCalled_ = false;
+    c->OnDisable();
+  }
+  routines_.StopAll(c);
+  if (c->awoken_) c->OnDestroy();
+  c->destroyed_ = true;
+  tweens_.Kill(c);  // tweens aimed at a destroyed target must never write to it
+  Unregister(c);
+}
+
 void Engine::TearDown(SceneObject* root) {
   std::vector<SceneObject*> subtree;
-  std::vector<SceneObject*> stack{root};
-  while (!stack.empty()) {
-    SceneObject* o = stack.back();
-    stack.pop_back();
-    subtree.push_back(o);
-    const auto& kids = o->transform().children();
-    for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->gameObject());
-  }
+  root->CollectSubtree(subtree);
   for (SceneObject* o : subtree) {
     o->destroyed_ = true;
     for (size_t i = 0; i < o->components_.size(); ++i) {
       Component* c = o->components_[i].get();
-      if (c->destroyed_) continue;
-      if (c->enableCalled_) {
-        c->enableCalled_ = false;
-        c->OnDisable();
-      }
-      routines_.StopAll(c);
-      if (c->awoken_) c->OnDestroy();
-      c->destroyed_ = true;
-      tweens_.Kill(c);  // tweens aimed at a destroyed target must never write to it
-      Unregister(c);
+      if (!c->destroyed_) EndComponent(c);
     }
     tweens_.Kill(&o->transform());
     tweens_.Kill(o);

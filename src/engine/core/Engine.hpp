@@ -85,6 +85,8 @@ class Engine {
   void RunPendingStarts();
   void FlushDestroys();
   void TearDown(SceneObject* obj);
+  /// OnDisable, routines stopped, OnDestroy, tweens killed, unregistered.
+  void EndComponent(Component* c);
   void ForEachLive(void (Component::*hook)());
 
   SceneManager scenes_;

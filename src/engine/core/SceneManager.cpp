@@ -154,13 +154,7 @@ void SceneManager::DontDestroyOnLoad(SceneObject* obj) {
   Scene* from = root->scene();
   if (!from || from == keepAlive_.get()) return;
   std::vector<SceneObject*> subtree;
-  std::vector<SceneObject*> stack{root};
-  while (!stack.empty()) {
-    SceneObject* o = stack.back();
-    stack.pop_back();
-    subtree.push_back(o);
-    for (Transform* c : o->transform().children()) stack.push_back(&c->gameObject());
-  }
+  root->CollectSubtree(subtree);
   for (SceneObject* o : subtree) keepAlive_->Adopt(from->Release(o));
 }
 

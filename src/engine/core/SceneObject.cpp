@@ -73,6 +73,17 @@ void SceneObject::Awaken() {
   for (Transform* ch : kids) ch->gameObject().Awaken();
 }
 
+void SceneObject::CollectSubtree(std::vector<SceneObject*>& out) {
+  std::vector<SceneObject*> stack{this};
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    out.push_back(o);
+    const auto& kids = o->transform_.children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->gameObject());
+  }
+}
+
 void SceneObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
@@ -88,13 +99,7 @@ void SceneObject::OnParentChanged() {
     // The subtree moves to the parent's scene with its ownership.
     Scene* to = p->gameObject().scene_;
     std::vector<SceneObject*> subtree;
-    std::vector<SceneObject*> stack{this};
-    while (!stack.empty()) {
-      SceneObject* o = stack.back();
-      stack.pop_back();
-      subtree.push_back(o);
-      for (Transform* c : o->transform_.children()) stack.push_back(&c->gameObject());
-    }
+    CollectSubtree(subtree);
     for (SceneObject* o : subtree) to->Adopt(o->scene_->Release(o));
   }
   RefreshActive(p ? p->gameObject().activeInHierarchy() : true);

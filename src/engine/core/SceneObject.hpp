@@ -86,6 +86,8 @@ class SceneObject : public Trackable {
 
   /// Runs Awake (and OnEnable when active) on components not yet awoken, in this subtree.
   void Awaken();
+  /// Appends this object and its descendants, pre-order (parents first, siblings in order).
+  void CollectSubtree(std::vector<SceneObject*>& out);
 
  private:
   friend class Transform;
