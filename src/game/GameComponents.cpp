@@ -2,6 +2,8 @@
 
 #include "engine/assets/ComponentRegistry.hpp"
 #include "game/combat/CombatComponents.hpp"
+#include "game/combat/FigureBuilder.hpp"
+#include "game/combat/RagdollComponents.hpp"
 #include "game/effects/EffectsComponents.hpp"
 #include "game/flow/BrellowSplashScreen.hpp"
 #include "game/flow/FlowComponents.hpp"
@@ -33,6 +35,8 @@ namespace game {
 void RegisterGameComponents() {
   RegisterFlowComponents();
   RegisterCombatComponents();
+  RegisterRagdollComponents();
+  RegisterFigureTemplates();
   RegisterEffectsComponents();
   ENGINE_REGISTER_COMPONENTS(GameManager, LoadingScreenUi, MenuScene, Brellow::BrellowSplashScreen,
                              Brellow::SplashPresentation);

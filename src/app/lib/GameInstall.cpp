@@ -10,6 +10,7 @@
 #include "engine/physics2d/Physics2DWorld.hpp"
 #include "engine/ui/UiComponents.hpp"
 #include "game/GameComponents.hpp"
+#include "game/combat/FigureLayers.hpp"
 #include "game/audio/AudioComponents.hpp"
 
 namespace app {
@@ -27,6 +28,7 @@ GameInstall::GameInstall(engine::Engine& e, const AppOptions&) : impl_(std::make
   game::RegisterAudioComponents();
   game::RegisterGameComponents();
   impl_->physics = std::make_unique<engine::Physics2DWorld>(e);
+  game::figure_layers::SetupFigureLayerCollisions();
   impl_->assets = engine::InstallJsonAssets(e);
 }
 

@@ -7,7 +7,9 @@
 
 #include "engine/core/Time.hpp"
 #include "game/combat/AvatarAction.hpp"
+#include "game/combat/Arrow.hpp"
 #include "game/combat/AvatarDeathParticleAction.hpp"
+#include "game/combat/AvatarShootArrowAction.hpp"
 #include "game/combat/EventDispatcher.hpp"
 #include "game/combat/HealthBarVisual.hpp"
 #include "game/support/CombatWorld.hpp"
@@ -209,3 +211,34 @@ TEST_F(AvatarTest, EventsRunInSubscriptionOrderAndMayUnsubscribeWhileRaised) {
 }
 
 }  // namespace
+
+TEST_F(AvatarTest, ShootArrowActionLaunchesAlongItsAnchorWhenDamagedOrDead) {
+  struct Case { bool whenDamaged, whenDead; int hit; int arrows; };
+  for (Case c : {Case{true, false, 5, 1}, Case{false, true, 5, 0}, Case{false, true, 25, 1}, Case{true, true, 25, 2}}) {
+    SceneObject* root = cw.w.Create("Shooter");
+    root->SetActive(false);
+    cw.w.Create("Body", &root->transform())->AddComponent<EventDispatcher>();
+    SceneObject* aim = cw.w.Create("Aim", &root->transform());
+    aim->transform().SetPosition(Vector3(2, 3, 0));
+    aim->transform().SetRotation(Quaternion::Euler(0, 0, -90));  // up axis points along +x
+    auto* action = root->AddComponent<game::AvatarShootArrowAction>();
+    action->arrowPrefab = {"arrow"};
+    action->aimAnchor = &aim->transform();
+    action->shootWhenDamaged = c.whenDamaged;
+    action->shootWhenDead = c.whenDead;
+    auto* a = root->AddComponent<Avatar>();
+    root->SetActive(true);
+    a->Init();
+    cw.w.Frames(1);
+    a->dispatchers.at(0)->OnDamaged(c.hit, nullptr);
+    std::vector<game::Arrow*> flying;
+    for (auto* arrow : cw.w.engine().FindObjectsOfType<game::Arrow>())
+      if (arrow->IsFlying() && arrow->Owner() == a) flying.push_back(arrow);
+    EXPECT_EQ(static_cast<int>(flying.size()), c.arrows) << c.whenDamaged << c.whenDead << c.hit;
+    for (auto* arrow : flying) {
+      EXPECT_NEAR(arrow->StartingVelocity().x, action->power, 1e-3f);
+      EXPECT_NEAR(arrow->StartingVelocity().y, 0.0f, 1e-3f);
+      arrow->gameObject().SetActive(false);
+    }
+  }
+}

@@ -19,6 +19,7 @@
 #include "engine/render/SpriteRenderer.hpp"
 #include "engine/render/WorldText.hpp"
 #include "game/effects/EffectObject.hpp"
+#include "game/combat/CombatComponents.hpp"
 #include "game/effects/EffectsComponents.hpp"
 #include "game/effects/EffectsManager.hpp"
 #include "game/effects/EffectsShowcase.hpp"
@@ -35,6 +36,7 @@ class EffectTemplates : public ::testing::Test {
   void SetUp() override {
     ENGINE_REGISTER_COMPONENTS(Camera, ShapeRenderer, SpriteRenderer, LineRenderer, ParticleSystem, WorldText);
     game::RegisterEffectsComponents();
+    game::RegisterCombatComponents();  // the health bar lives with the avatars
     Templates::Clear();
     EffectsManager::ClearCache();
     assets = InstallJsonAssets(w.engine());

@@ -1,0 +1,270 @@
+#include "game/combat/FigureBuilder.hpp"
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.hpp"
+#include "engine/core/Mathf.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "engine/core/Template.hpp"
+#include "engine/physics2d/CapsuleCollider2D.hpp"
+#include "engine/physics2d/CircleCollider2D.hpp"
+#include "engine/physics2d/HingeJoint2D.hpp"
+#include "engine/physics2d/Rigidbody2D.hpp"
+#include "game/combat/Rigidbody2DBalance.hpp"
+#include "game/combat/SimpleIK.hpp"
+
+namespace game {
+
+using engine::Color;
+using engine::SceneObject;
+using engine::ShapeKind;
+using engine::ShapeRenderer;
+using engine::Transform;
+using engine::Vector2;
+using engine::Vector3;
+
+namespace {
+
+// Masses in kg. Every part is balanced upright with the default strength (k = 1 at the 0.02 s
+// step), so the standing figure is set exactly upright every step and cannot topple; the
+// limits only matter once the balancers are off. Knees bend backwards (negative), hips swing
+// forwards (positive). The back leg stands a little behind the front one.
+constexpr FigurePartSpec kParts[] = {
+    {.name = "torso", .parent = nullptr, .size = {0.36f, 0.92f}, .pivot = {0.0f, 1.26f}, .center = {0.0f, 0.42f},
+     .mass = 2.0f},
+    {.name = "head", .parent = "torso", .shape = ShapeKind::Circle, .size = {0.5f, 0.5f}, .pivot = {0.0f, 2.12f},
+     .center = {0.02f, 0.25f}, .lowerLimit = -30, .upperLimit = 30, .mass = 0.6f},
+    {.name = "leftUpperLeg", .parent = "torso", .size = {0.2f, 0.66f}, .pivot = {-0.05f, 1.3f},
+     .center = {0.0f, -0.3f}, .lowerLimit = -45, .upperLimit = 100, .mass = 1.0f, .back = true},
+    {.name = "leftLowerLeg", .parent = "leftUpperLeg", .size = {0.18f, 0.64f}, .pivot = {-0.05f, 0.7f},
+     .center = {0.0f, -0.29f}, .lowerLimit = -110, .upperLimit = 2, .mass = 0.7f, .back = true},
+    {.name = "leftFoot", .parent = "leftLowerLeg", .size = {0.36f, 0.16f}, .pivot = {-0.05f, 0.12f},
+     .center = {0.07f, -0.04f}, .lowerLimit = -30, .upperLimit = 30, .mass = 0.3f, .back = true, .friction = 1.0f},
+    {.name = "rightUpperLeg", .parent = "torso", .size = {0.2f, 0.66f}, .pivot = {0.05f, 1.3f},
+     .center = {0.0f, -0.3f}, .lowerLimit = -45, .upperLimit = 100, .mass = 1.0f},
+    {.name = "rightLowerLeg", .parent = "rightUpperLeg", .size = {0.18f, 0.64f}, .pivot = {0.05f, 0.7f},
+     .center = {0.0f, -0.29f}, .lowerLimit = -110, .upperLimit = 2, .mass = 0.7f},
+    {.name = "rightFoot", .parent = "rightLowerLeg", .size = {0.36f, 0.16f}, .pivot = {0.05f, 0.12f},
+     .center = {0.07f, -0.04f}, .lowerLimit = -30, .upperLimit = 30, .mass = 0.3f, .friction = 1.0f},
+};
+
+// The bow arm (behind the torso) and the string arm (in front); each chain is upper arm,
+// forearm, hand, solved by SimpleIK on the hand.
+constexpr FigureBoneSpec kArms[] = {
+    {.name = "leftUpperArm", .parent = "torso", .start = {0.02f, 1.98f}, .angle = -35, .length = 0.42f,
+     .width = 0.15f, .back = true},
+    {.name = "leftForearm", .parent = "leftUpperArm", .angle = -5, .length = 0.4f, .width = 0.13f, .back = true},
+    {.name = "leftHand", .parent = "leftForearm", .width = 0.16f, .back = true},
+    {.name = "rightUpperArm", .parent = "torso", .start = {0.02f, 1.98f}, .angle = -75, .length = 0.42f,
+     .width = 0.15f},
+    {.name = "rightForearm", .parent = "rightUpperArm", .angle = 40, .length = 0.4f, .width = 0.13f},
+    {.name = "rightHand", .parent = "rightForearm", .width = 0.16f},
+};
+
+constexpr Vector2 kAimPivot{0.02f, 1.96f};
+constexpr float kBowDistance = 0.5f;     // the bow's string line ahead of the aim pivot
+constexpr float kStringDistance = 0.34f;  // drawing hand, just behind the string
+constexpr Vector2 kHealthBarAnchor{0.0f, 2.7f};
+
+const FigureBoneSpec* FindBone(std::string_view name) {
+  for (const FigureBoneSpec& b : kArms)
+    if (name == b.name) return &b;
+  return nullptr;
+}
+
+template <class T>
+T* Attach(SceneObject* o) {
+  return static_cast<T*>(o->AttachDeferred(std::make_unique<T>()));
+}
+
+Color Shade(Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
+
+Vector3 At(Vector2 p) { return {p.x, p.y, 0.0f}; }
+
+/// The local position of a figure-space point under a part (parts are built unrotated).
+Vector3 LocalTo(const Transform& parent, const Transform& figureRoot, Vector2 figurePoint) {
+  return parent.InverseTransformPoint(figureRoot.TransformPoint(At(figurePoint)));
+}
+
+ShapeRenderer* Draw(SceneObject* o, ShapeKind kind, Vector2 size, Vector2 center, Color c, int order) {
+  auto* r = Attach<ShapeRenderer>(o);
+  r->shape = kind;
+  r->offset = center;
+  r->color = c;
+  r->sortingOrder = order;
+  if (kind == ShapeKind::Circle) {
+    r->radius = size.x * 0.5f;
+  } else {
+    r->size = size;
+    r->direction = size.x > size.y ? engine::CapsuleDirection::Horizontal : engine::CapsuleDirection::Vertical;
+  }
+  return r;
+}
+
+SceneObject* MakeChild(engine::Scene& scene, const char* name, Transform* parent, int layer) {
+  SceneObject* o = scene.CreateObject(name, parent);
+  o->layer = layer;
+  return o;
+}
+
+constexpr float kBowHalf = 0.62f, kBowBulge = 0.2f, kBowThick = 0.06f;
+constexpr float kBowGripX = kBowBulge - kBowThick * 0.5f;  // middle of the wood
+
+/// A bow drawn as a crescent with its grip at the object's origin, opening backwards.
+void DrawBow(engine::Scene& scene, Transform* bow, int layer, int order) {
+  auto* limb = Attach<ShapeRenderer>(&bow->gameObject());
+  limb->shape = ShapeKind::Polygon;
+  limb->color = Color::FromHex(0x6B4226);
+  limb->sortingOrder = order;
+  constexpr int kSteps = 12;
+  constexpr float kHalf = kBowHalf, kBulge = kBowBulge, kThick = kBowThick;
+  for (int i = 0; i <= kSteps; ++i) {  // outer arc, bottom to top
+    float t = -1.0f + 2.0f * static_cast<float>(i) / kSteps;
+    limb->points.push_back({kBulge * (1.0f - t * t), kHalf * t});
+  }
+  for (int i = kSteps; i >= 0; --i) {  // inner arc, top to bottom
+    float t = -1.0f + 2.0f * static_cast<float>(i) / kSteps;
+    limb->points.push_back({(kBulge - kThick) * (1.0f - t * t) - 0.01f, (kHalf - 0.02f) * t});
+  }
+  SceneObject* string = MakeChild(scene, "bowString", bow, layer);
+  auto* s = Attach<ShapeRenderer>(string);
+  s->shape = ShapeKind::Box;
+  s->size = {0.015f, 2.0f * kHalf - 0.04f};
+  s->color = Color::FromHex(0xE8E2D0);
+  s->sortingOrder = order;
+}
+
+}  // namespace
+
+std::span<const FigurePartSpec> FigurePartTable() { return kParts; }
+std::span<const FigureBoneSpec> FigureArmTable() { return kArms; }
+
+Figure BuildFigure(engine::Scene& scene, Transform* parent, const FigureOptions& options) {
+  Figure f;
+  f.root = scene.CreateObject(options.name, parent);
+  f.root->layer = options.layer;
+  Transform& root = f.root->transform();
+  const int front = options.sortingOrder + 4, body = options.sortingOrder + 2, back = options.sortingOrder;
+  const Color backTint = Shade(options.tint, 0.72f);
+
+  std::map<std::string, SceneObject*, std::less<>> made;
+  for (const FigurePartSpec& p : kParts) {
+    Transform* up = p.parent ? &made.at(p.parent)->transform() : &root;
+    SceneObject* o = MakeChild(scene, p.name, up, options.layer);
+    o->transform().SetLocalPosition(p.parent ? LocalTo(*up, root, p.pivot) : At(p.pivot));
+    made[p.name] = o;
+
+    auto* rb = Attach<engine::Rigidbody2D>(o);
+    rb->SetMass(p.mass);
+    if (p.shape == ShapeKind::Circle) {
+      auto* c = Attach<engine::CircleCollider2D>(o);
+      c->SetRadius(p.size.x * 0.5f);
+      c->SetOffset(p.center);
+      c->SetFriction(p.friction);
+    } else {
+      auto* c = Attach<engine::CapsuleCollider2D>(o);
+      c->SetSize(p.size);
+      c->SetDirection(p.size.x > p.size.y ? engine::CapsuleDirection2D::Horizontal
+                                          : engine::CapsuleDirection2D::Vertical);
+      c->SetOffset(p.center);
+      c->SetFriction(p.friction);
+    }
+    if (p.parent) {
+      auto* hinge = Attach<engine::HingeJoint2D>(o);
+      hinge->SetConnectedBody(made.at(p.parent)->GetComponent<engine::Rigidbody2D>());
+      hinge->SetAnchor({0.0f, 0.0f});
+      hinge->SetLimits(p.lowerLimit, p.upperLimit);
+      hinge->SetUseLimits(true);
+    }
+    if (p.balanced) {
+      auto* b = Attach<Rigidbody2DBalance>(o);
+      b->restingAngle = p.restingAngle;
+      b->force = p.balanceForce;
+    }
+    // Back limbs, front legs, torso, head: later covers earlier.
+    int order = p.back ? back : !p.parent ? body : p.shape == ShapeKind::Circle ? body + 1 : body - 1;
+    Draw(o, p.shape, p.size, p.center, p.back ? backTint : options.tint, order);
+  }
+  f.torso = made.at("torso")->GetComponent<engine::Rigidbody2D>();
+  f.head = made.at("head")->GetComponent<engine::Rigidbody2D>();
+  Transform& torso = made.at("torso")->transform();
+
+  SceneObject* pivot = MakeChild(scene, "aimPivot", &torso, options.layer);
+  pivot->transform().SetLocalPosition(LocalTo(torso, root, kAimPivot));
+  f.aimPivot = &pivot->transform();
+  SceneObject* bow = MakeChild(scene, "bow", f.aimPivot, options.layer);
+  bow->transform().SetLocalPosition({kBowDistance, 0.0f, 0.0f});
+  DrawBow(scene, &bow->transform(), options.layer, body + 1);
+  f.bowGrip = &MakeChild(scene, "bowGrip", &bow->transform(), options.layer)->transform();
+  f.bowGrip->SetLocalPosition({kBowGripX, 0.0f, 0.0f});
+  f.stringGrip = &MakeChild(scene, "stringGrip", f.aimPivot, options.layer)->transform();
+  f.stringGrip->SetLocalPosition({kStringDistance, 0.0f, 0.0f});
+
+  // Arm bones: each object at its joint, turned so its local x runs along the bone.
+  for (const FigureBoneSpec& b : kArms) {
+    SceneObject* up = made.at(b.parent);
+    SceneObject* o = MakeChild(scene, b.name, &up->transform(), options.layer);
+    if (const FigureBoneSpec* upBone = FindBone(b.parent)) {
+      o->transform().SetLocalPosition({upBone->length, 0.0f, 0.0f});  // at the end of the parent bone
+    } else {
+      o->transform().SetLocalPosition(LocalTo(up->transform(), root, b.start));
+    }
+    o->transform().SetEulerAngles({0.0f, 0.0f, b.angle});
+    made[b.name] = o;
+    Color c = b.back ? backTint : options.tint;
+    int order = b.back ? back : front;
+    ShapeRenderer* r = b.length > 0.0f
+                           ? Draw(o, ShapeKind::Capsule, {b.length + b.width, b.width}, {b.length * 0.5f, 0.0f}, c, order)
+                           : Draw(o, ShapeKind::Circle, {b.width, b.width}, {0.0f, 0.0f}, c, order);
+    if (!b.back) {  // a thin dark rim keeps the front arm readable over the torso
+      r->outlineColor = Shade(options.tint, 0.55f);
+      r->outlineWidth = 0.012f;
+    }
+  }
+  auto attachIK = [&](const char* hand, Transform* grip) {
+    auto* ik = Attach<SimpleIK>(made.at(hand));
+    ik->ChainLength = 2;
+    ik->Target = grip;
+    return ik;
+  };
+  f.bowHandIK = attachIK("leftHand", f.bowGrip);
+  f.stringHandIK = attachIK("rightHand", f.stringGrip);
+
+  SceneObject* anchor = MakeChild(scene, "healthBarAnchor", &torso, options.layer);
+  anchor->transform().SetLocalPosition(LocalTo(torso, root, kHealthBarAnchor));
+  f.healthBarAnchor = &anchor->transform();
+  return f;
+}
+
+Figure SpawnFigure(Vector2 position, const FigureOptions& options) {
+  Figure f = BuildFigure(engine::Engine::Get().ActiveScene(), nullptr, options);
+  f.root->transform().SetPosition(At(position));
+  f.root->Awaken();
+  return f;
+}
+
+void RegisterFigureTemplates() {
+  struct Kind {
+    const char* name;
+    FigureOptions options;
+  };
+  static const Kind kinds[] = {
+      {kPlayerFigureTemplate,
+       {.name = kPlayerFigureTemplate, .tint = Color::FromHex(0x23395D), .layer = figure_layers::kPlayer}},
+      {kEnemyFigureTemplate,
+       {.name = kEnemyFigureTemplate, .tint = Color::FromHex(0x3A1F24), .layer = figure_layers::kEnemy}},
+  };
+  for (const Kind& k : kinds) {
+    const FigureOptions options = k.options;
+    engine::Templates::Register(k.name, [options](engine::Scene& scene, Transform* parent, std::string&) {
+      return BuildFigure(scene, parent, options).root;
+    });
+  }
+}
+
+}  // namespace game
