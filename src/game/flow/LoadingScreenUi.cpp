@@ -16,8 +16,15 @@ void LoadingScreenUi::Init(const std::string& scene, OnLoadComplete callback) {
 
 engine::Routine LoadingScreenUi::ILoad(std::string sceneName, OnLoadComplete callback) {
   std::shared_ptr<engine::AsyncOperation> op = engine::Engine::Get().scenes().LoadSceneAsync(sceneName);
+  bool raised = false;
   while (!op->isDone) {
     co_await engine::NextFrame();
+    if (!raised) {
+      // Screens opened in the same frame as the load (the HUD) were created after this one:
+      // stay drawn above them.
+      transform().SetAsLastSibling();
+      raised = true;
+    }
     // Polled only while loading: the switch's final 1 never shows, the last value stays.
     if (!op->isDone) SetProgress(op->progress);
   }
