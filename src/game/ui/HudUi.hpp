@@ -18,6 +18,8 @@ class HudUi : public BaseScreenUi {
   void _OnBackPressed();
 
   void Awake() override;
+  /// Esc on a desktop keyboard does what the back button does.
+  void Update() override;
   void Fields(engine::FieldVisitor& v) override;
 };
 

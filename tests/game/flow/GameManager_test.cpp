@@ -2,7 +2,10 @@
 // the real screen templates and empty scenes.
 #include "game/flow/GameManager.hpp"
 
+#include <SDL_keycode.h>
 #include <gtest/gtest.h>
+
+#include "engine/core/Input.hpp"
 
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Label.hpp"
@@ -153,6 +156,20 @@ TEST_F(Flow, BackToTheMenuSwitchesScreensAndLoadsTheMenu) {
   EXPECT_FALSE(Shown(gameUi->gameOverUi()));
   EXPECT_FALSE(Shown(gameUi->levelCompleteUi()));
   EXPECT_FALSE(Shown(gameUi->hudUi()));
+  LoadFinishes();
+  EXPECT_EQ(world.ActiveSceneName(), "Menu");
+}
+
+TEST_F(Flow, EscapeInALevelGoesBackToTheMenu) {
+  Boot(1);
+  LoadFinishes();
+  gm->OnStartButtonPressed();
+  LoadFinishes();
+  ASSERT_TRUE(Shown(gameUi->hudUi()));
+  engine::Input::QueueKey({SDLK_ESCAPE, true});
+  world.w.Frames(1);
+  EXPECT_FALSE(Shown(gameUi->hudUi()));
+  EXPECT_TRUE(Shown(gameUi->mainMenuUi()));
   LoadFinishes();
   EXPECT_EQ(world.ActiveSceneName(), "Menu");
 }
