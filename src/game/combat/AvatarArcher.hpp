@@ -1,0 +1,140 @@
+#pragma once
+// The ragdoll avatar that carries a bow (the player's figure and the archer enemies). It holds
+// one current arrow (nocked, or loosed and not landed yet), turns the bow and the arms to the
+// aim, previews the arrow's path, looses it, and scores what it hits: the hit combo with its
+// damage bonus, the damage total and the critical hits.
+//
+// Arrow count: while above 0 a release shoots an arrow; at 0 or below the same release
+// launches the archer's own body along the aimed arc (a jump, 0.75 of the shot's speed, with a
+// cooldown counted in unscaled time). The default count is effectively unlimited.
+//
+// Hazard: landing callbacks hold a handle to the archer, so an arrow that lands after its
+// archer was destroyed is ignored rather than scored.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Fields.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/core/Routine.hpp"
+#include "engine/core/Transform.hpp"
+#include "engine/core/Vector.hpp"
+#include "game/combat/AvatarRagdoll.hpp"
+#include "game/combat/Event.hpp"
+#include "game/combat/HitData.hpp"
+#include "game/combat/LayerMaskData.hpp"
+
+namespace engine {
+class Image;
+class LineRenderer;
+class ParticleSystem;
+class SpriteRenderer;
+}  // namespace engine
+
+namespace game {
+
+class Arrow;
+class AttachableEffectObject;
+class SimpleIK;
+
+class AvatarArcher : public AvatarRagdoll {
+ public:
+  ENGINE_COMPONENT(AvatarArcher)
+
+  /// From this many consecutive hits on, shots carry the combo trail and the text is strong.
+  static inline int hotComboCounter = 5;
+  static constexpr int kLinePointCount = 20;
+  /// Seconds of flight between two preview points.
+  static constexpr float kLinePointStep = 0.1f;
+  /// A jump launches the body at this fraction of the aimed shot's speed.
+  static constexpr float kJumpForceScale = 0.75f;
+  static constexpr int kUnlimitedArrows = 2147483647;
+
+  // Authored values.
+  engine::Ref<engine::Transform> aimAnchor;  ///< bow pivot; its up axis is the aim
+  engine::Ref<engine::Transform> arrowAnchor;
+  engine::TemplateRef arrowPrefab{"arrow"};
+  engine::Ref<engine::ParticleSystem> teleportParticle;
+  float maxForce = 5.0f;  ///< launch speed at full power, units per second
+  float arrowCounterYOffset = 1.0f;
+  bool showTeleportIcon = false;
+  engine::Ref<engine::LineRenderer> aimLine;
+  engine::Ref<engine::SpriteRenderer> aimHitMarker;
+  engine::Ref<engine::Image> powerFill;
+  LayerMaskData aimLineLayerData;
+  /// The engine has no materials: a look is the line's colour multiplier.
+  engine::Color aimArrowMaterial = engine::Color::white();
+  engine::Color aimJumpMaterial = engine::Color::white();
+  engine::Color aimCantJumpMaterial = engine::Color::white();
+  std::string aimHitMarkerSprite, jumpHitMarkerSprite, cantJumpHitMarkerSprite;
+  engine::Ref<SimpleIK> lHandIK, rHandIK;
+  engine::Ref<engine::Transform> lHandIKTarget, rHandIKTarget;
+  engine::Ref<engine::Transform> lIKTarget, rIKTarget;  ///< grips on the bow
+  engine::Ref<engine::Transform> lRestIKTarget, rRestIKTarget;
+  engine::Ref<engine::Transform> HeadLookPivot;
+  engine::Vector3 aimLookOffset{};
+  float aimLookDistance = 0.0f;
+  float jumpRefreshTime = 1.0f;  ///< seconds (unscaled) between jumps
+
+  bool HasArrow() const { return arrow.get() != nullptr; }
+  Arrow* CurrentArrow() const { return arrow.get(); }
+  int ArrowCount() const { return arrowCount_; }
+  bool CanJump() const { return jumpTimer < 0.0f; }
+  bool RestingArms() const { return restingArms; }
+  float JumpTimer() const { return jumpTimer; }
+  const std::array<engine::Vector3, kLinePointCount>& LinePoints() const { return linePoints; }
+
+  void Fields(engine::FieldVisitor& v) override;
+  void Awake() override;
+  void Update() override;
+  void OnDestroy() override;
+
+  /// Turns the bow to dir (unless out of arrows), gives the nocked arrow its launch state at
+  /// forceT x maxForce and refreshes the preview. forceT: 0..1.
+  void AimAt(engine::Vector2 dir, float forceT);
+  engine::Vector2 GetAimDir() const;
+  void SetMaxForce(float force) { maxForce = force; }
+  void SetPowerFillAmount(float fill);
+  /// Takes a new arrow from the pool as the current one (the old one keeps only its callback).
+  void CreateArrow();
+  void DestroyArrow();
+  /// Looses the current arrow, or jumps when the count is 0 or below. Needs HasArrow().
+  void ShootArrow();
+  /// true lowers the arms to the rest pose over 0.2 s; false only lifts the rest flag.
+  void RestArms(bool rest);
+  /// Sets a finite count and spawns the "arrow_counter" effect at the health-bar anchor.
+  void CreateArrowCounter(int totalArrows);
+  void ChangeArrowCount(int delta);
+
+ protected:
+  void OnDead() override;
+  // Teleport seams (the teleport-to-arrow feature overrides them).
+  virtual bool CanTeleportToArrow() const { return false; }
+  virtual void ClearTeleportIcons() { teleportIcons.clear(); }
+  virtual void SpawnTeleportIcons() {}
+
+  engine::Ref<Arrow> arrow;
+  bool restingArms = false;
+  std::vector<engine::Ref<AttachableEffectObject>> teleportIcons;
+  float jumpTimer = 0.0f;
+  float _bodyPartTorqueRange = 20.0f;
+
+ private:
+  void RefreshArrowVisualState();
+  void ShowAimHelper(bool show);
+  void UpdateAimLineTrajectory();
+  void OnArrowLandedCallback(const HitData& hitData);
+  void Jump();
+  engine::Routine IDelayRestArms(float seconds);
+  void UnsubscribeAll();
+
+  int arrowCount_ = kUnlimitedArrows;
+  std::array<engine::Vector3, kLinePointCount> linePoints{};
+  engine::RoutineHandle _delayRest;
+  /// Landing subscriptions of loosed arrows, removed as each one lands.
+  std::vector<std::pair<engine::Ref<Arrow>, Event<const HitData&>::Handle>> landSubscriptions_;
+};
+
+}  // namespace game
