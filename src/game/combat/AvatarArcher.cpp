@@ -19,6 +19,8 @@
 #include "engine/ui/Image.hpp"
 #include "game/audio/AudioManager.hpp"
 #include "game/combat/Arrow.hpp"
+#include "game/combat/CounterVisual.hpp"
+#include "game/combat/HealthBarVisual.hpp"
 #include "game/combat/EventDispatcher.hpp"
 #include "game/combat/HandyMaths.hpp"
 #include "game/combat/SimpleIK.hpp"
@@ -254,14 +256,18 @@ void AvatarArcher::ChangeArrowCount(int delta) {
   if (next > kUnlimitedArrows) next = kUnlimitedArrows;
   if (next < -kUnlimitedArrows) next = -kUnlimitedArrows;
   arrowCount_ = static_cast<int>(next);
+  if (CounterVisual* counter = arrowCounterVisual.get()) counter->SetCounter(arrowCount_);
   if (Arrow* a = arrow.get(); a && !a->HasBeenShot()) RefreshArrowVisualState();
   if (old <= 0 && arrowCount_ > 0) restingArms = false;
 }
 
 void AvatarArcher::CreateArrowCounter(int totalArrows) {
   arrowCount_ = totalArrows;
-  if (Transform* anchor = healthBarFollowTransform.get())
-    EffectsManager::CreateEffect("arrow_counter", anchor->position(), anchor->rotation());
+  Transform* anchor = healthBarFollowTransform.get();
+  if (!anchor) return;
+  EffectObject* effect = EffectsManager::CreateEffect("arrow_counter", anchor->position(), anchor->rotation());
+  arrowCounterVisual = dynamic_cast<CounterVisual*>(effect);
+  if (CounterVisual* counter = arrowCounterVisual.get()) counter->Init(totalArrows, anchor, arrowCounterYOffset);
 }
 
 void AvatarArcher::ShootArrow() {
@@ -363,6 +369,107 @@ void AvatarArcher::OnArrowLandedCallback(const HitData& hitData) {
     }
   }
   EffectsManager::CreateTextFadeEffect(std::to_string(a->Damage + a->AdditionalDamage), pos, crit, 10.0f);
+}
+
+bool AvatarArcher::CanTeleportToArrow() const {
+  const Arrow* a = arrow.get();
+  if (!a || !a->IsFlying()) return false;
+  const Vector3 p = a->transform().position();
+  const Vector2 q = HandyMaths::EvaluateBalisticPositionByTime2D(Vector2(p.x, p.y), a->Velocity(),
+                                                                 0.2f * a->travelSpeedModifier);
+  return !a->CollisionCheck(p, To3(q), nullptr).hit;
+}
+
+void AvatarArcher::TeleportToArrow() {
+  Arrow* a = arrow.get();
+  if (!a || !a->IsFlying()) return;
+  ClearTeleportIcons();
+  ChangeArrowCount(1);
+  for (size_t i = 0; i < landSubscriptions_.size(); ++i) {
+    if (landSubscriptions_[i].first.get() != a) continue;
+    a->LandCallback.Remove(landSubscriptions_[i].second);
+    landSubscriptions_.erase(landSubscriptions_.begin() + static_cast<std::ptrdiff_t>(i));
+    break;
+  }
+  const Vector3 p = a->transform().position();
+  StartRoutine(ITeleportParticleHelper());
+  const Vector2 v = a->Velocity();
+  // A climbing arrow keeps its lift: the body may rise past the arrow's apex.
+  MoveBodyTo(p, Vector2(v.x * 0.5f, v.y < 0.0f ? v.y * 0.5f : v.y));
+  DeactiveBalencersForSeconds(2.0f);
+  if (IsMainPlayer && Torso())
+    EffectsManager::CreateEffect("teleport_effect", Torso()->transform().position(), Quaternion::identity());
+  DestroyArrow();
+}
+
+void AvatarArcher::TeleportTo(const Vector3& to) {
+  StartRoutine(ITeleportParticleHelper());
+  MoveBodyTo(to, Vector2());
+  if (Torso()) EffectsManager::CreateTextFadeEffect("TELEPORT", Torso()->transform().position(), false, 10.0f);
+}
+
+void AvatarArcher::MoveBodyTo(const Vector3& to, Vector2 velocity) {
+  engine::Rigidbody2D* torso = Torso();
+  if (!torso) return;
+  const Vector3 delta = to - torso->transform().position();
+  // Only direct children are moved (the rest follow their parents), but every part gets the new
+  // velocity: limbs left at their old speed would drag the torso back through the hinges.
+  for (auto& [name, part] : bodyParts) {
+    engine::Rigidbody2D* rb = part.get();
+    if (!rb) continue;
+    Transform& t = rb->transform();
+    if (t.parent() == &transform()) t.SetPosition(t.position() + delta);
+  }
+  for (auto& [name, part] : bodyParts) {
+    engine::Rigidbody2D* rb = part.get();
+    if (!rb) continue;
+    rb->SetVelocity(velocity);
+    rb->AddTorque(engine::Random::Range(-_bodyPartTorqueRange, _bodyPartTorqueRange), engine::ForceMode2D::Impulse);
+  }
+}
+
+engine::Routine AvatarArcher::ITeleportParticleHelper() {
+  engine::ParticleSystem* ps = teleportParticle.get();
+  if (!ps) co_return;
+  ps->Play();
+  Transform& t = ps->transform();
+  engine::Ref<Transform> self(&t);
+  engine::Ref<Transform> parent(t.parent());
+  const bool hadParent = t.parent() != nullptr;
+  const Vector3 localPos = t.localPosition();
+  const Quaternion localRot = t.localRotation();
+  t.SetParent(nullptr, true);  // stays at the departure point while the body moves
+  co_await engine::NextFrame();
+  if (!self) co_return;
+  if (hadParent && !parent) co_return;  // the body is gone; leave the particle where it is
+  self->SetParent(parent.get(), false);
+  self->SetLocalPosition(localPos);
+  self->SetLocalRotation(localRot);
+}
+
+void AvatarArcher::SpawnTeleportIcons() {
+  Arrow* a = arrow.get();
+  HealthBarVisual* bar = healthBar();
+  if (!a || !bar) return;  // the first icon's place is the health bar
+  const Vector3 barPos = bar->transform().position() + Vector3(-1.2f, 0.0f, 0.0f);
+  auto* barIcon = dynamic_cast<AttachableEffectObject*>(
+      EffectsManager::CreateEffect("teleport_icon", barPos, Quaternion::identity()));
+  auto* arrowIcon = dynamic_cast<AttachableEffectObject*>(EffectsManager::CreateEffect(
+      "teleport_icon", a->transform().TransformPoint(Vector3(0.5f, 0.0f, 0.0f)), Quaternion::identity()));
+  if (barIcon) {
+    barIcon->AttachTo(&bar->transform());
+    teleportIcons.emplace_back(barIcon);
+  }
+  if (arrowIcon) {
+    arrowIcon->AttachTo(&a->transform());
+    teleportIcons.emplace_back(arrowIcon);
+  }
+}
+
+void AvatarArcher::ClearTeleportIcons() {
+  for (auto& icon : teleportIcons)
+    if (AttachableEffectObject* e = icon.get()) e->Despawn();
+  teleportIcons.clear();
 }
 
 void AvatarArcher::OnDead() {

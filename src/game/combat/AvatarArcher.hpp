@@ -37,6 +37,7 @@ namespace game {
 
 class Arrow;
 class AttachableEffectObject;
+class CounterVisual;
 class SimpleIK;
 
 class AvatarArcher : public AvatarRagdoll {
@@ -107,19 +108,31 @@ class AvatarArcher : public AvatarRagdoll {
   /// Sets a finite count and spawns the "arrow_counter" effect at the health-bar anchor.
   void CreateArrowCounter(int totalArrows);
   void ChangeArrowCount(int delta);
+  CounterVisual* ArrowCounter() const { return arrowCounterVisual.get(); }
+
+  /// True while the current arrow flies and will not land within the next 0.2 s of flight.
+  bool CanTeleportToArrow() const;
+  /// Moves the body to the flying arrow with part of its momentum (half of the horizontal speed,
+  /// half of a falling vertical speed, all of a rising one), limp for 2 s; the arrow returns to
+  /// the quiver and its landing is never scored. Does nothing without a flying arrow.
+  void TeleportToArrow();
+  /// Moves the body so the torso is at `to`, at rest and spinning; balancers stay on.
+  void TeleportTo(const engine::Vector3& to);
+  const std::vector<engine::Ref<AttachableEffectObject>>& TeleportIcons() const { return teleportIcons; }
 
  protected:
   void OnDead() override;
-  // Teleport seams (the teleport-to-arrow feature overrides them).
-  virtual bool CanTeleportToArrow() const { return false; }
-  virtual void ClearTeleportIcons() { teleportIcons.clear(); }
-  virtual void SpawnTeleportIcons() {}
+  /// Despawns the hint icons at once.
+  void ClearTeleportIcons();
+  /// One icon by the health bar, one on the flying arrow; each follows its anchor.
+  void SpawnTeleportIcons();
 
   engine::Ref<Arrow> arrow;
   bool restingArms = false;
   std::vector<engine::Ref<AttachableEffectObject>> teleportIcons;
   float jumpTimer = 0.0f;
   float _bodyPartTorqueRange = 20.0f;
+  engine::Ref<CounterVisual> arrowCounterVisual;
 
  private:
   void RefreshArrowVisualState();
@@ -128,6 +141,11 @@ class AvatarArcher : public AvatarRagdoll {
   void OnArrowLandedCallback(const HitData& hitData);
   void Jump();
   engine::Routine IDelayRestArms(float seconds);
+  /// Leaves the teleport particle at the departure point for one frame, then puts it back.
+  engine::Routine ITeleportParticleHelper();
+  /// Shifts the direct-child parts so the torso lands on `to`; every part gets `velocity` and a
+  /// random spin.
+  void MoveBodyTo(const engine::Vector3& to, engine::Vector2 velocity);
   void UnsubscribeAll();
 
   int arrowCount_ = kUnlimitedArrows;

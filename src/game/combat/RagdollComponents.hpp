@@ -2,7 +2,8 @@
 
 namespace game {
 
-/// Registers the ragdoll components (AvatarRagdoll, Rigidbody2DBalance, SimpleIK) by name for
+/// Registers the ragdoll components (AvatarRagdoll, AvatarArcher, Rigidbody2DBalance,
+/// SimpleIK, CounterVisual, DemoArcherDriver) by name for
 /// scene and template files.
 void RegisterRagdollComponents();
 

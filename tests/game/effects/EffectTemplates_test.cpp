@@ -20,6 +20,7 @@
 #include "engine/render/WorldText.hpp"
 #include "game/effects/EffectObject.hpp"
 #include "game/combat/CombatComponents.hpp"
+#include "game/combat/RagdollComponents.hpp"
 #include "game/effects/EffectsComponents.hpp"
 #include "game/effects/EffectsManager.hpp"
 #include "game/effects/EffectsShowcase.hpp"
@@ -37,6 +38,7 @@ class EffectTemplates : public ::testing::Test {
     ENGINE_REGISTER_COMPONENTS(Camera, ShapeRenderer, SpriteRenderer, LineRenderer, ParticleSystem, WorldText);
     game::RegisterEffectsComponents();
     game::RegisterCombatComponents();  // the health bar lives with the avatars
+    game::RegisterRagdollComponents();  // and the arrow counter with the archer
     Templates::Clear();
     EffectsManager::ClearCache();
     assets = InstallJsonAssets(w.engine());
