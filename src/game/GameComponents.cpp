@@ -29,6 +29,7 @@
 #include "game/ui/TutorialUi.hpp"
 #include "game/ui/UIGrayscale.hpp"
 #include "game/ui/UpgradesUi.hpp"
+#include "game/world/DoorComponents.hpp"
 #include "game/world/WorldComponents.hpp"
 
 namespace game {
@@ -40,6 +41,7 @@ void RegisterGameComponents() {
   RegisterFigureTemplates();
   RegisterEffectsComponents();
   RegisterWorldComponents();
+  RegisterDoorAndCoinComponents();
   ENGINE_REGISTER_COMPONENTS(GameManager, LoadingScreenUi, MenuScene, Brellow::BrellowSplashScreen,
                              Brellow::SplashPresentation);
   ENGINE_REGISTER_COMPONENTS(GameUi, BaseScreenUi, CustomButton, UIGrayscale, MainMenuUi, HudUi, LevelCompleteUi,
