@@ -2,6 +2,7 @@
 
 #include "engine/core/Random.hpp"
 #include "engine/core/SceneObject.hpp"
+#include "engine/core/TransformTweens.hpp"
 #include "engine/core/TweenManager.hpp"
 #include "engine/core/Tweens.hpp"
 #include "engine/render/WorldText.hpp"
@@ -48,14 +49,10 @@ void TextFadeEffectObject::Appear() {
       .SetDelay(0.5f)
       .SetTarget(label)
       .OnComplete([this] { Despawn(); });
-  engine::Tweens::To([lt] { return lt->position(); }, [lt](engine::Vector3 p) { lt->SetPosition(p); },
-                     engine::Vector3(0, 1, 0), 1.5f)
+  engine::TransformTweens::Position(*lt, engine::Vector3(0, 1, 0), 1.5f)
       .SetRelative()
-      .SetEase(engine::EaseType::Linear)
-      .SetTarget(lt);
-  engine::Tweens::Punch([lt] { return lt->localScale(); }, [lt](engine::Vector3 s) { lt->SetLocalScale(s); },
-                        engine::Vector3(0.2f, 0.2f, 0.2f), 0.2f, 10, 1.0f)
-      .SetTarget(lt);
+      .SetEase(engine::EaseType::Linear);
+  engine::TransformTweens::PunchLocalScale(*lt, engine::Vector3(0.2f, 0.2f, 0.2f), 0.2f, 10, 1.0f);
   lt->SetLocalRotation(engine::Quaternion::Euler(0, 0, static_cast<float>(engine::Random::Range(-10, 10))));
 }
 

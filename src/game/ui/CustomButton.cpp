@@ -1,6 +1,6 @@
 #include "game/ui/CustomButton.hpp"
 
-#include "engine/core/Tweens.hpp"
+#include "engine/core/TransformTweens.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/PointerEvents.hpp"
 #include "engine/ui/RectTransform.hpp"
@@ -38,23 +38,9 @@ void CustomButton::Down() {
   if (!started_) Start();
   if (IsDownAndUp()) {
     if (!top || !bottom) return;
-    engine::Ref<engine::Transform> face(&top->transform());
-    engine::Tweens::To([face] { return face ? face->position() : engine::Vector3{}; },
-                       [face](engine::Vector3 p) {
-                         if (face) face->SetPosition(p);
-                       },
-                       bottom->transform().position(), kPressTime)
-        .SetTarget(face.get())
-        .SetUpdate(true);
+    engine::TransformTweens::Position(top->transform(), bottom->transform().position(), kPressTime).SetUpdate(true);
   } else if (IsScaleAnimation()) {
-    engine::Ref<engine::Transform> t(&transform());
-    engine::Tweens::To([t] { return t ? t->localScale() : engine::Vector3{}; },
-                       [t](engine::Vector3 s) {
-                         if (t) t->SetLocalScale(s);
-                       },
-                       toScale, kPressTime)
-        .SetTarget(t.get())
-        .SetUpdate(true);
+    engine::TransformTweens::LocalScale(transform(), toScale, kPressTime).SetUpdate(true);
   }
 }
 
@@ -62,23 +48,9 @@ void CustomButton::Up() {
   if (!started_) Start();
   if (IsDownAndUp()) {
     if (!top) return;
-    engine::Ref<engine::Transform> face(&top->transform());
-    engine::Tweens::To([face] { return face ? face->localPosition() : engine::Vector3{}; },
-                       [face](engine::Vector3 p) {
-                         if (face) face->SetLocalPosition(p);
-                       },
-                       startingTopLocalPos, kPressTime)
-        .SetTarget(face.get())
-        .SetUpdate(true);
+    engine::TransformTweens::LocalPosition(top->transform(), startingTopLocalPos, kPressTime).SetUpdate(true);
   } else if (IsScaleAnimation()) {
-    engine::Ref<engine::Transform> t(&transform());
-    engine::Tweens::To([t] { return t ? t->localScale() : engine::Vector3{}; },
-                       [t](engine::Vector3 s) {
-                         if (t) t->SetLocalScale(s);
-                       },
-                       startingScale, kPressTime)
-        .SetTarget(t.get())
-        .SetUpdate(true);
+    engine::TransformTweens::LocalScale(transform(), startingScale, kPressTime).SetUpdate(true);
   }
 }
 
