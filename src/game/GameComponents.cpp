@@ -1,6 +1,7 @@
 #include "game/GameComponents.hpp"
 
 #include "engine/assets/ComponentRegistry.hpp"
+#include "game/bots/BotComponents.hpp"
 #include "game/combat/CombatComponents.hpp"
 #include "game/combat/FigureBuilder.hpp"
 #include "game/combat/RagdollComponents.hpp"
@@ -11,6 +12,7 @@
 #include "game/flow/LoadingScreenUi.hpp"
 #include "game/flow/MenuScene.hpp"
 #include "game/flow/SplashPresentation.hpp"
+#include "game/input/InputComponents.hpp"
 #include "game/ui/BaseScreenUi.hpp"
 #include "game/ui/CurrencyContainerUi.hpp"
 #include "game/ui/CustomButton.hpp"
@@ -39,9 +41,11 @@ void RegisterGameComponents() {
   RegisterCombatComponents();
   RegisterRagdollComponents();
   RegisterFigureTemplates();
+  RegisterBotComponents();
   RegisterEffectsComponents();
   RegisterWorldComponents();
   RegisterDoorAndCoinComponents();
+  RegisterInputComponents();
   ENGINE_REGISTER_COMPONENTS(GameManager, LoadingScreenUi, MenuScene, Brellow::BrellowSplashScreen,
                              Brellow::SplashPresentation);
   ENGINE_REGISTER_COMPONENTS(GameUi, BaseScreenUi, CustomButton, UIGrayscale, MainMenuUi, HudUi, LevelCompleteUi,

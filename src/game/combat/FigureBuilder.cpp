@@ -145,6 +145,10 @@ std::span<const FigurePartSpec> FigurePartTable() { return kParts; }
 std::span<const FigureBoneSpec> FigureArmTable() { return kArms; }
 
 Figure BuildFigure(engine::Scene& scene, Transform* parent, const FigureOptions& options) {
+  // Mirroring negates x of every table point, turns bone directions a -> 180 - a and swaps and
+  // negates hinge limits (a knee still bends backwards).
+  const float sx = options.faceLeft ? -1.0f : 1.0f;
+  auto mirror = [sx](Vector2 p) { return Vector2{sx * p.x, p.y}; };
   Figure f;
   f.root = scene.CreateObject(options.name, parent);
   f.root->layer = options.layer;
@@ -156,7 +160,7 @@ Figure BuildFigure(engine::Scene& scene, Transform* parent, const FigureOptions&
   for (const FigurePartSpec& p : kParts) {
     Transform* up = p.parent ? &made.at(p.parent)->transform() : &root;
     SceneObject* o = MakeChild(scene, p.name, up, options.layer);
-    o->transform().SetLocalPosition(p.parent ? LocalTo(*up, root, p.pivot) : At(p.pivot));
+    o->transform().SetLocalPosition(p.parent ? LocalTo(*up, root, mirror(p.pivot)) : At(mirror(p.pivot)));
     made[p.name] = o;
 
     auto* rb = Attach<engine::Rigidbody2D>(o);
@@ -164,46 +168,51 @@ Figure BuildFigure(engine::Scene& scene, Transform* parent, const FigureOptions&
     if (p.shape == ShapeKind::Circle) {
       auto* c = Attach<engine::CircleCollider2D>(o);
       c->SetRadius(p.size.x * 0.5f);
-      c->SetOffset(p.center);
+      c->SetOffset(mirror(p.center));
       c->SetFriction(p.friction);
     } else {
       auto* c = Attach<engine::CapsuleCollider2D>(o);
       c->SetSize(p.size);
       c->SetDirection(p.size.x > p.size.y ? engine::CapsuleDirection2D::Horizontal
                                           : engine::CapsuleDirection2D::Vertical);
-      c->SetOffset(p.center);
+      c->SetOffset(mirror(p.center));
       c->SetFriction(p.friction);
     }
     if (p.parent) {
       auto* hinge = Attach<engine::HingeJoint2D>(o);
       hinge->SetConnectedBody(made.at(p.parent)->GetComponent<engine::Rigidbody2D>());
       hinge->SetAnchor({0.0f, 0.0f});
-      hinge->SetLimits(p.lowerLimit, p.upperLimit);
+      if (options.faceLeft)
+        hinge->SetLimits(-p.upperLimit, -p.lowerLimit);
+      else
+        hinge->SetLimits(p.lowerLimit, p.upperLimit);
       hinge->SetUseLimits(true);
     }
     if (p.balanced) {
       auto* b = Attach<Rigidbody2DBalance>(o);
-      b->restingAngle = p.restingAngle;
+      b->restingAngle = sx * p.restingAngle;
       b->force = p.balanceForce;
     }
     // Back limbs, front legs, torso, head: later covers earlier.
     int order = p.back ? back : !p.parent ? body : p.shape == ShapeKind::Circle ? body + 1 : body - 1;
-    Draw(o, p.shape, p.size, p.center, p.back ? backTint : options.tint, order);
+    Draw(o, p.shape, p.size, mirror(p.center), p.back ? backTint : options.tint, order);
   }
   f.torso = made.at("torso")->GetComponent<engine::Rigidbody2D>();
   f.head = made.at("head")->GetComponent<engine::Rigidbody2D>();
   Transform& torso = made.at("torso")->transform();
 
   SceneObject* pivot = MakeChild(scene, "aimPivot", &torso, options.layer);
-  pivot->transform().SetLocalPosition(LocalTo(torso, root, kAimPivot));
+  pivot->transform().SetLocalPosition(LocalTo(torso, root, mirror(kAimPivot)));
   f.aimPivot = &pivot->transform();
   SceneObject* bow = MakeChild(scene, "bow", f.aimPivot, options.layer);
-  bow->transform().SetLocalPosition({kBowDistance, 0.0f, 0.0f});
+  bow->transform().SetLocalPosition({sx * kBowDistance, 0.0f, 0.0f});
+  // Half a turn mirrors the crescent, which is symmetric about its x axis.
+  if (options.faceLeft) bow->transform().SetLocalEulerAngles({0.0f, 0.0f, 180.0f});
   DrawBow(scene, &bow->transform(), options.layer, body + 1);
   f.bowGrip = &MakeChild(scene, "bowGrip", &bow->transform(), options.layer)->transform();
   f.bowGrip->SetLocalPosition({kBowGripX, 0.0f, 0.0f});
   f.stringGrip = &MakeChild(scene, "stringGrip", f.aimPivot, options.layer)->transform();
-  f.stringGrip->SetLocalPosition({kStringDistance, 0.0f, 0.0f});
+  f.stringGrip->SetLocalPosition({sx * kStringDistance, 0.0f, 0.0f});
 
   // Arm bones: each object at its joint, turned so its local x runs along the bone.
   for (const FigureBoneSpec& b : kArms) {
@@ -212,9 +221,9 @@ Figure BuildFigure(engine::Scene& scene, Transform* parent, const FigureOptions&
     if (const FigureBoneSpec* upBone = FindBone(b.parent)) {
       o->transform().SetLocalPosition({upBone->length, 0.0f, 0.0f});  // at the end of the parent bone
     } else {
-      o->transform().SetLocalPosition(LocalTo(up->transform(), root, b.start));
+      o->transform().SetLocalPosition(LocalTo(up->transform(), root, mirror(b.start)));
     }
-    o->transform().SetEulerAngles({0.0f, 0.0f, b.angle});
+    o->transform().SetEulerAngles({0.0f, 0.0f, options.faceLeft ? 180.0f - b.angle : b.angle});
     made[b.name] = o;
     Color c = b.back ? backTint : options.tint;
     int order = b.back ? back : front;
@@ -236,7 +245,7 @@ Figure BuildFigure(engine::Scene& scene, Transform* parent, const FigureOptions&
   f.stringHandIK = attachIK("rightHand", f.stringGrip);
 
   SceneObject* anchor = MakeChild(scene, "healthBarAnchor", &torso, options.layer);
-  anchor->transform().SetLocalPosition(LocalTo(torso, root, kHealthBarAnchor));
+  anchor->transform().SetLocalPosition(LocalTo(torso, root, mirror(kHealthBarAnchor)));
   f.healthBarAnchor = &anchor->transform();
   return f;
 }
@@ -257,7 +266,7 @@ void RegisterFigureTemplates() {
       {kPlayerFigureTemplate,
        {.name = kPlayerFigureTemplate, .tint = Color::FromHex(0x23395D), .layer = figure_layers::kPlayer}},
       {kEnemyFigureTemplate,
-       {.name = kEnemyFigureTemplate, .tint = Color::FromHex(0x3A1F24), .layer = figure_layers::kEnemy}},
+       {.name = kEnemyFigureTemplate, .tint = Color::FromHex(0x3A1F24), .layer = figure_layers::kEnemy, .faceLeft = true}},
   };
   for (const Kind& k : kinds) {
     const FigureOptions options = k.options;

@@ -5,6 +5,8 @@
 //
 // Figure space: the root's origin is between the feet on the ground, x forward, y up; the
 // figure is about 2.6 units tall. Each part's object sits at its joint (hinge anchor (0, 0)).
+// A left-facing figure is the mirror image, built unrotated (bodies and hinges take no
+// mirrored frames): its forward is -x, the bow sits along the pivot's -x.
 // The body parts hang below "torso" (a direct child of the root), so the ragdoll's
 // registration walk finds them all; arm bones, the aim pivot and the anchor carry no body.
 //
@@ -75,6 +77,8 @@ struct FigureOptions {
   int layer = figure_layers::kPlayer;
   /// The first sorting order used; the figure takes this and the next few.
   int sortingOrder = 10;
+  /// Mirrors the figure so it faces -x (enemies stand to the player's right).
+  bool faceLeft = false;
 };
 
 struct Figure {

@@ -2,10 +2,11 @@
 
 #include "engine/assets/ComponentRegistry.hpp"
 #include "game/flow/AnalyticsManager.hpp"
+#include "game/flow/LevelManager.hpp"
 #include "game/flow/TimeScaleManager.hpp"
 
 namespace game {
 
-ENGINE_DEFINE_COMPONENT_REGISTRATION(RegisterFlowComponents, TimeScaleManager, AnalyticsManager)
+ENGINE_DEFINE_COMPONENT_REGISTRATION(RegisterFlowComponents, TimeScaleManager, AnalyticsManager, LevelManager)
 
 }  // namespace game

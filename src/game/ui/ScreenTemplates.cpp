@@ -6,6 +6,8 @@
 #include "engine/core/Template.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/CanvasGroup.hpp"
+#include "engine/ui/HorizontalLayoutGroup.hpp"
+#include "engine/ui/Image.hpp"
 #include "engine/ui/Label.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "game/flow/LoadingScreenUi.hpp"
@@ -74,6 +76,32 @@ void FillMainMenu(Scene& scene, Transform* root, MainMenuUi& s) {
 }
 
 void FillHud(Scene& scene, Transform* root, HudUi& s) {
+  // Joystick base and knob rest together bottom-left, centred on their pivots (the input modes
+  // place them by their centres). Siblings, so each moves alone; the knob draws over the base.
+  // Nothing here but the back button takes presses: the HUD lies over the full-screen input area.
+  auto joystickPart = [&](const char* name, Vector2 size, engine::Color color) {
+    engine::RectTransform* part = kit::Box(scene, name, root, {0.0f, 0.0f}, {200, 200}, size);
+    part->SetPivot(kCentre);
+    kit::Paint(part, color);
+    return &part->gameObject();
+  };
+  s.joystickBottom = joystickPart("JoystickBottom", {220, 220}, {1.0f, 1.0f, 1.0f, 0.18f});
+  s.joystickTop = joystickPart("JoystickTop", {96, 96}, {1.0f, 1.0f, 1.0f, 0.55f});
+
+  // The tracker template: kept inactive, copied once per target.
+  engine::RectTransform* tracker = kit::Box(scene, "TrackerTemplate", root, kCentre, {0, 0}, {56, 56});
+  kit::Paint(tracker, kit::kPrimary);
+  tracker->gameObject().SetActive(false);
+  s.trakerPrefab = &tracker->gameObject();
+
+  // The counter row: one icon, copied per enemy by the HUD; the layout keeps the row centred.
+  engine::RectTransform* row = kit::Box(scene, "EnemyCounters", root, kTop, {0, -30}, {720, 36});
+  auto* layout = row->gameObject().AddComponent<engine::HorizontalLayoutGroup>();
+  layout->spacing = 10.0f;
+  layout->childAlignment = engine::TextAnchor::MiddleCenter;
+  engine::RectTransform* icon = kit::Box(scene, "EnemyCounter", &row->transform(), kCentre, {0, 0}, {30, 30});
+  s.enemyCounters = {kit::Paint(icon, s.counterOffColor)};
+
   s.backButton = kit::MakeButton(scene, "BackButton", root, "Menu", kTopLeft, {24, -24}, {160, 64}, kit::kSecondary, 32.0f);
 }
 

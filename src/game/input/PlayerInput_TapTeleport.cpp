@@ -1,0 +1,45 @@
+#include "game/input/PlayerInput_TapTeleport.hpp"
+
+#include "engine/render/Camera.hpp"
+#include "game/audio/HapticCues.hpp"
+#include "game/combat/Arrow.hpp"
+#include "game/combat/AvatarArcher.hpp"
+#include "game/ui/GameUi.hpp"
+#include "game/ui/HudUi.hpp"
+
+namespace game {
+
+void PlayerInput_TapTeleport::Init(AvatarArcher* archer) {
+  PlayerInput::Init(archer);
+  if (HudUi* hud = Hud()) {
+    hud->ShowJoystick(true);
+    hud->CenterJoystick();
+  }
+}
+
+void PlayerInput_TapTeleport::OnInputDown() {
+  PlayerInput::OnInputDown();
+  if (!SingleTouch()) return;
+  const engine::Vector2 p = GetPointerScreenPosition();
+  if (HudUi* hud = Hud()) hud->SetJoystickBottomPosition({p.x, p.y, 0.0f});
+  initialMouseCoord = GetMousePositionInCoordinates();
+  AvatarArcher* archer = avatar.get();
+  engine::Camera* cam = gameUi ? gameUi->cam.get() : nullptr;
+  if (!archer || !cam) return;
+  // Depth of the play plane z = 0 in front of a camera standing at negative z.
+  const float depth = -cam->transform().position().z;
+  archer->TeleportTo(cam->ScreenToWorldPoint({p.x, p.y, depth}));
+  HapticCues::Light();
+}
+
+void PlayerInput_TapTeleport::InputUpdate() { UpdateDragAim(initialMouseCoord, false); }
+
+void PlayerInput_TapTeleport::OnInputUp() {
+  PlayerInput::OnInputUp();
+  if (!SingleTouch()) return;
+  if (HudUi* hud = Hud()) hud->CenterJoystick();
+  AvatarArcher* archer = avatar.get();
+  if (archer && archer->HasArrow() && !archer->CurrentArrow()->IsFlying()) archer->ShootArrow();
+}
+
+}  // namespace game

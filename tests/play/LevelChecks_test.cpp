@@ -1,0 +1,93 @@
+// Every configured level is a complete, loadable scene: the controller names a player archer, a
+// camera, a door, both input modes and exactly the enemies the scene holds; the player starts
+// inside the camera's boundary. A damaged level file is refused with the file, the object path
+// and the field in the message.
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "engine/assets/AssetPaths.hpp"
+#include "engine/assets/JsonAssets.hpp"
+#include "game/bots/Bot.hpp"
+#include "game/combat/AvatarArcher.hpp"
+#include "game/flow/GameConfig.hpp"
+#include "game/world/Door.hpp"
+#include "game/world/GameCamera.hpp"
+#include "play/support/LevelSession.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using game::LevelManager;
+
+std::vector<std::string> ConfiguredLevels() {
+  std::string error;
+  const auto config =
+      game::GameConfig::LoadFile((engine::AssetPaths::Root() / game::GameConfig::kAssetPath).string(), &error);
+  EXPECT_TRUE(config) << error;
+  std::vector<std::string> names;
+  if (!config) return names;
+  for (const auto& r : config->tutorialLevels) names.push_back(game::GameManager::SceneNameOf(r.path));
+  for (const auto& r : config->levels) names.push_back(game::GameManager::SceneNameOf(r.path));
+  return names;
+}
+
+class LevelChecks : public testing_support::LevelSession {};
+
+TEST_F(LevelChecks, EveryConfiguredLevelIsACompleteScene) {
+  const std::vector<std::string> levels = ConfiguredLevels();
+  ASSERT_GE(levels.size(), 4u);
+  for (const std::string& name : levels) {
+    SCOPED_TRACE(name);
+    std::string error;
+    ASSERT_TRUE(world.engine().scenes().LoadSceneNow(name, &error)) << error;
+    world.Frames(1);  // no game controller: the level stays inert
+    auto controllers = world.engine().FindObjectsOfType<LevelManager>();
+    ASSERT_EQ(controllers.size(), 1u);
+    LevelManager& level = *controllers.front();
+    ASSERT_TRUE(level.playerAvatar && level.gameCamera && level.door && level.tapPlayerInput && level.dragPlayerInput);
+    EXPECT_TRUE(level.coinPrefab) << "coin template";
+    EXPECT_FALSE(level.playerAvatar->gameObject().GetComponent<game::Bot>()) << "the player is no bot";
+
+    std::set<game::Bot*> listed;
+    for (const auto& bot : level.enemies) {
+      ASSERT_TRUE(bot) << "an enemies entry names no bot";
+      ASSERT_TRUE(bot->avatar) << bot->gameObject().name << " has no avatar";
+      listed.insert(bot.get());
+    }
+    EXPECT_GE(listed.size(), 1u);
+    EXPECT_EQ(listed.size(), level.enemies.size()) << "an enemy is listed twice";
+    for (game::Bot* bot : world.engine().FindObjectsOfType<game::Bot>())
+      EXPECT_TRUE(listed.count(bot)) << bot->gameObject().name << " is in the scene but not in enemies";
+
+    const engine::Vector3 start = level.playerAvatar->transform().position();
+    const auto& b = level.gameCamera->boundary;
+    EXPECT_LE(std::abs(start.x - b.center.x), b.extend.x * 0.5f + 1e-3f) << "player outside the boundary";
+  }
+}
+
+TEST_F(LevelChecks, ADamagedLevelFileNamesTheFileTheObjectAndTheField) {
+  testing_support::TempFolder root;
+  const fs::path real = engine::AssetPaths::Root();
+  fs::create_directories(root.path() / "scenes");
+  fs::create_directory_symlink(real / "templates", root.path() / "templates");
+  std::ifstream in(real / "scenes" / "Level 1.json");
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string s = text.str();
+  const std::string good = "\"door\": \"/Door\"";
+  const size_t at = s.find(good);
+  ASSERT_NE(at, std::string::npos);
+  s.replace(at, good.size(), "\"door\": 12");
+  std::ofstream(root.path() / "scenes" / "Level 1.json") << s;
+
+  auto assets = engine::InstallJsonAssets(world.engine(), root.path());
+  std::string error;
+  EXPECT_FALSE(world.engine().scenes().LoadSceneNow("Level 1", &error));
+  EXPECT_NE(error.find("Level 1.json"), std::string::npos) << error;
+  EXPECT_NE(error.find("LevelController"), std::string::npos) << error;
+  EXPECT_NE(error.find("door"), std::string::npos) << error;
+}
+
+}  // namespace
