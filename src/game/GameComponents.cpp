@@ -25,6 +25,7 @@
 #include "game/ui/LevelCompleteUi.hpp"
 #include "game/ui/MainMenuUi.hpp"
 #include "game/ui/NavBarUi.hpp"
+#include "game/ui/GameIcons.hpp"
 #include "game/ui/ScreenTemplates.hpp"
 #include "game/ui/SettingsUi.hpp"
 #include "game/ui/StoreUi.hpp"
@@ -52,6 +53,7 @@ void RegisterGameComponents() {
                              GameOverUi, SettingsUi, TutorialUi, CurrencyContainerUi, NavBarUi, StoreUi, UpgradesUi,
                              EquipmentUi, EquipmentPopupUi, ItemPresentScreenUi);
   RegisterScreenTemplates();
+  RegisterGameIcons();
 }
 
 }  // namespace game

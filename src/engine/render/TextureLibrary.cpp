@@ -6,12 +6,17 @@
 #include <vector>
 
 #include "engine/render/RenderBackend.hpp"
+#include "engine/render/RenderSystem.hpp"
 
 namespace engine {
 namespace {
 std::unordered_map<std::string, TextureEntry>& Map() {
   static std::unordered_map<std::string, TextureEntry> map;
   return map;
+}
+std::vector<std::function<void(RenderBackend&)>>& Makers() {
+  static std::vector<std::function<void(RenderBackend&)>> makers;
+  return makers;
 }
 
 /// A white square of `side` pixels whose alpha is alpha(distance from the centre / radius).
@@ -64,6 +69,13 @@ void TextureLibrary::AddBuiltins(RenderBackend& backend) {
     return t * t;
   });
   CreateFromPixels(backend, "soft_circle", kSide, kSide, soft);
+  for (const auto& make : Makers()) make(backend);
+}
+
+void TextureLibrary::AddMaker(std::function<void(RenderBackend&)> maker) {
+  if (!maker) return;
+  if (RenderSystem* rs = RenderSystem::Instance(); rs && rs->backend()) maker(*rs->backend());
+  Makers().push_back(std::move(maker));
 }
 
 void TextureLibrary::Remove(const std::string& name) { Map().erase(name); }

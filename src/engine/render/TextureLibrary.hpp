@@ -6,6 +6,7 @@
 //   "circle"       a white disc with a smooth edge
 //   "soft_circle"  a white disc fading from the centre (glows, smoke)
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 
@@ -34,8 +35,11 @@ class TextureLibrary {
                         std::string* error = nullptr);
   /// Null when the name is unknown.
   static const TextureEntry* Find(const std::string& name);
-  /// (Re)creates the built-in textures on this backend.
+  /// (Re)creates the built-in textures on this backend, then runs every added maker on it.
   static void AddBuiltins(RenderBackend& backend);
+  /// A maker of generated textures (a game's icons): it runs on every backend that gets the
+  /// built-ins from now on, and at once on the current render system's backend.
+  static void AddMaker(std::function<void(RenderBackend&)> maker);
   static void Remove(const std::string& name);
   /// Forgets every name (does not destroy textures).
   static void Clear();

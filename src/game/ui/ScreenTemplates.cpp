@@ -82,7 +82,7 @@ void FillHud(Scene& scene, Transform* root, HudUi& s) {
   auto joystickPart = [&](const char* name, Vector2 size, engine::Color color) {
     engine::RectTransform* part = kit::Box(scene, name, root, {0.0f, 0.0f}, {200, 200}, size);
     part->SetPivot(kCentre);
-    kit::Paint(part, color);
+    kit::Paint(part, color)->sprite.name = "disc";
     return &part->gameObject();
   };
   s.joystickBottom = joystickPart("JoystickBottom", {220, 220}, {1.0f, 1.0f, 1.0f, 0.18f});
@@ -90,7 +90,7 @@ void FillHud(Scene& scene, Transform* root, HudUi& s) {
 
   // The tracker template: kept inactive, copied once per target.
   engine::RectTransform* tracker = kit::Box(scene, "TrackerTemplate", root, kCentre, {0, 0}, {56, 56});
-  kit::Paint(tracker, kit::kPrimary);
+  kit::Paint(tracker, engine::Color::white())->sprite.name = "enemy_icon";
   tracker->gameObject().SetActive(false);
   s.trakerPrefab = &tracker->gameObject();
 
@@ -100,7 +100,9 @@ void FillHud(Scene& scene, Transform* root, HudUi& s) {
   layout->spacing = 10.0f;
   layout->childAlignment = engine::TextAnchor::MiddleCenter;
   engine::RectTransform* icon = kit::Box(scene, "EnemyCounter", &row->transform(), kCentre, {0, 0}, {30, 30});
-  s.enemyCounters = {kit::Paint(icon, s.counterOffColor)};
+  engine::Image* counter = kit::Paint(icon, s.counterOffColor);
+  counter->sprite.name = "disc";
+  s.enemyCounters = {counter};
 
   s.backButton = kit::MakeButton(scene, "BackButton", root, "Menu", kTopLeft, {24, -24}, {160, 64}, kit::kSecondary, 32.0f);
 }
