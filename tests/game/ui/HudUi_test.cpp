@@ -167,6 +167,7 @@ TEST_F(HudTest, TrackerShowsOnTheEdgeOnlyWhileItsTargetIsNearOrOffScreen) {
 
 TEST_F(HudTest, ATransformIsTrackedOnceAndTakesItsIcon) {
   SceneObject* door = world.w.Create("Door");
+  const std::string defaultIcon = hud->trakerPrefab->GetComponent<engine::Image>()->sprite.name;
   hud->TrackTransform(&door->transform(), "door_icon");
   hud->TrackTransform(&door->transform());
   hud->TrackTransform(nullptr);
@@ -174,7 +175,7 @@ TEST_F(HudTest, ATransformIsTrackedOnceAndTakesItsIcon) {
   engine::Ref<SceneObject> tracker = hud->TrackerOf(&door->transform());
   ASSERT_TRUE(tracker);
   EXPECT_EQ(tracker->GetComponent<engine::Image>()->sprite.name, "door_icon");
-  EXPECT_TRUE(hud->trakerPrefab->GetComponent<engine::Image>()->sprite.name.empty()) << "the template is untouched";
+  EXPECT_EQ(hud->trakerPrefab->GetComponent<engine::Image>()->sprite.name, defaultIcon) << "the template is untouched";
 
   hud->ClearAllTrackers();
   world.w.Frames(1);
