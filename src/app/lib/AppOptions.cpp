@@ -19,6 +19,16 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
   cli.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen");
   cli.add_option("--lang", o.lang, "Language code (e.g. en, pt, fr, es, de)");
   cli.add_flag("--sound-check", o.soundCheck, "Play every sound cue, then both music loops, and exit");
+  auto* record = cli.add_option("--record", o.record, "Record the seed, frame times and input into FILE");
+  auto* replay = cli.add_option("--replay", o.replay, "Play a recorded run back (it brings its own seed, scene, screen)")
+                     ->check(CLI::ExistingFile);
+  auto* autoplay = cli.add_flag("--autoplay", o.autoplay, "A built-in player plays the game");
+  auto* levels = cli.add_option("--levels", o.levels, "With --autoplay: stop after N level ends")
+                     ->check(CLI::PositiveNumber)
+                     ->needs(autoplay);
+  // A replay's own header decides these; mixing them in would only make it play differently.
+  replay->excludes(record)->excludes(autoplay)->excludes(levels)->excludes(seed);
+  for (const char* name : {"--frames", "--scene", "--window", "--lang"}) replay->excludes(cli.get_option(name));
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -42,7 +52,7 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
     o.windowWidth = w;
     o.windowHeight = h;
   }
-  if (!o.screenshot.empty() && o.frames == 0) o.frames = 1;
+  if (!o.screenshot.empty() && o.frames == 0 && o.replay.empty()) o.frames = 1;
   return std::nullopt;
 }
 

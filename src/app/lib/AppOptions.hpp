@@ -20,6 +20,14 @@ struct AppOptions {
   std::string lang;
   /// Play every sound cue and both music loops in turn, then exit.
   bool soundCheck = false;
+  /// Write the run's start and every frame's input here at the end (see Replay.hpp).
+  std::string record;
+  /// Play a recorded run back instead of live input; it brings its own seed, scene and screen.
+  std::string replay;
+  /// The built-in player drives the pointer.
+  bool autoplay = false;
+  /// With autoplay: stop after this many level ends (completed or failed); 0 plays on.
+  int levels = 0;
 };
 
 /// Parses argv. Returns an exit code when the program should stop now (0 after --help or

@@ -42,15 +42,19 @@ Display::~Display() {
   ui_.reset();
   render_.reset();
   window_ = nullptr;
+  null_ = nullptr;
   backend_.reset();
 }
 
 bool Display::Open(std::string* error) {
   int w = options_.windowWidth, h = options_.windowHeight;
   switch (mode_) {
-    case Mode::Headless:
-      backend_ = std::make_unique<engine::NullBackend>(w, h);
+    case Mode::Headless: {
+      auto null = std::make_unique<engine::NullBackend>(w, h);
+      null_ = null.get();
+      backend_ = std::move(null);
       break;
+    }
     case Mode::Offscreen: {
       std::string why;
       backend_ = engine::SdlOffscreenBackend::Create(w, h, &why);
@@ -133,8 +137,16 @@ int Display::FingerSlot(SDL_FingerID finger, bool claim) {
   return -1;  // more fingers than we track: ignored
 }
 
+void Display::ApplyScreenSize(int width, int height, float pixelScale) {
+  if (null_ && (null_->Width() != width || null_->Height() != height)) null_->Resize(width, height);
+  engine::Screen::SetSize(width, height, pixelScale);
+}
+
 void Display::HandleEvent(const SDL_Event& e) {
   using engine::PointerEvent;
+  const bool pointer = e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP || e.type == SDL_MOUSEMOTION ||
+                       e.type == SDL_FINGERDOWN || e.type == SDL_FINGERMOTION || e.type == SDL_FINGERUP;
+  if (pointer && !liveInput_) return;
   switch (e.type) {
     case SDL_QUIT:
       closed_ = true;
@@ -213,7 +225,7 @@ void Display::HandleEvent(const SDL_Event& e) {
         else ToggleFullscreen();
         break;
       }
-      if (e.key.repeat || paused_) break;
+      if (e.key.repeat || paused_ || !liveInput_) break;
       engine::Input::QueueKey({static_cast<int>(key), down});
       break;
     }
@@ -226,12 +238,12 @@ void Display::UpdatePause() {
   bool pause = !focused_ || minimized_ || background_;
   if (pause == paused_) return;
   paused_ = pause;
-  if (pause) {
+  if (pause && liveInput_) {
     // Held pointers and keys are let go: the release will never be seen.
     engine::Input::CancelAll();
     mouseHeld_ = false;
     fingerLifted_ = fingerUsed_;
-  } else {
+  } else if (!pause) {
     lastTick_ = SDL_GetPerformanceCounter();  // the pause is not game time
   }
   if (onPause_) onPause_(pause);

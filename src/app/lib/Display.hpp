@@ -26,6 +26,7 @@
 namespace engine {
 class Engine;
 class RenderBackend;
+class NullBackend;
 class RenderSystem;
 class SdlWindowBackend;
 class UiSystem;
@@ -77,6 +78,14 @@ class Display {
   void TakeScreenshot();
   void ToggleFullscreen();
 
+  /// Off: the player's pointer, touches and keys are ignored, and losing focus releases nothing
+  /// (a replay feeds the input). Window actions (close, pause, F10-F12) still work.
+  void SetLiveInput(bool on) { liveInput_ = on; }
+  bool liveInput() const { return liveInput_; }
+  /// The screen size the game sees from now until the next frame draws (a replay pins the
+  /// recorded one before each frame); a headless backend takes the size too.
+  void ApplyScreenSize(int width, int height, float pixelScale);
+
   /// Window points to engine screen pixels (bottom-left origin).
   engine::Vector2 PointToPixels(float x, float y) const;
 
@@ -94,11 +103,13 @@ class Display {
   Mode mode_;
   std::unique_ptr<engine::RenderBackend> backend_;
   engine::SdlWindowBackend* window_ = nullptr;  // backend_ in window mode
+  engine::NullBackend* null_ = nullptr;         // backend_ in headless mode
   std::unique_ptr<engine::RenderSystem> render_;
   std::unique_ptr<engine::UiSystem> ui_;
   std::function<void(bool)> onPause_;
 
   bool closed_ = false, paused_ = false;
+  bool liveInput_ = true;
   bool focused_ = true, minimized_ = false, background_ = false;
   bool mouseHeld_ = false;
   std::array<SDL_FingerID, kMaxFingers> fingers_{};

@@ -42,6 +42,11 @@ void Input::CancelAll() {
   for (int k : s.keysHeld) s.queuedKeys.push_back({k, false});
 }
 
+Input::Pending Input::PendingEvents() {
+  const auto& s = S();
+  return {s.queued, s.queuedKeys, s.hasQueuedMouse, s.queuedMouse};
+}
+
 void Input::BeginFrame() {
   auto& s = S();
   s.touches.erase(std::remove_if(s.touches.begin(), s.touches.end(),

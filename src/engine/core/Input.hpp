@@ -40,6 +40,17 @@ class Input {
   /// Releases every held pointer (focus loss); delivered as Cancel events next frame.
   static void CancelAll();
 
+  /// What the next BeginFrame will apply, from every source (a recorder reads it just before
+  /// the frame). Pointer and key events keep their own order; the hover position, when there
+  /// is one, applies before the pointer events.
+  struct Pending {
+    const std::vector<PointerEvent>& pointers;
+    const std::vector<KeyEvent>& keys;
+    bool hasMouseMove;
+    Vector2 mouseMove;
+  };
+  static Pending PendingEvents();
+
   static int touchCount();
   static Touch GetTouch(int index);
   static Vector2 mousePosition();

@@ -60,6 +60,8 @@ class KeyValueStore final : public Settings {
   bool IsDirty() const { return dirty_; }
   /// The most recent problem; cleared by a successful Save.
   const std::string& LastError() const { return lastError_; }
+  /// Every value in memory (a recorded run keeps them as its starting point).
+  const SettingsValues& Values() const { return values_; }
   const std::string& Folder() const { return options_.folder; }
   std::string FilePath() const;
 

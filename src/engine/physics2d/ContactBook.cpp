@@ -158,6 +158,9 @@ void ContactBook::DeliverStep(uint64_t step) {
   stays.reserve(pairs_.size());
   for (const auto& [key, p] : pairs_)
     if (p.enterDelivered && p.enterStep != step) stays.emplace_back(key, p.serial);
+  // The map's order follows collider ids, which a process hands out across worlds; stays go in
+  // the order the pairs began, so a run plays the same whatever ran before it.
+  std::sort(stays.begin(), stays.end(), [](const auto& x, const auto& y) { return x.second < y.second; });
   for (const auto& [key, serial] : stays) {
     auto it = pairs_.find(key);
     if (it == pairs_.end() || it->second.serial != serial) continue;  // ended by an earlier callback

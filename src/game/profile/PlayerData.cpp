@@ -42,6 +42,7 @@ std::string PlayerData::StoreKeyForSlot(int save) { return SavePathForSlot(save)
 std::string PlayerData::BackupKeyForStoreKey(const std::string& storeKey) { return storeKey + ".corrupt"; }
 
 std::int64_t PlayerData::SystemUtcTicks() {
+  if (utcClock) return utcClock();
   using Ticks = std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>;
   const auto sinceUnixEpoch = std::chrono::system_clock::now().time_since_epoch();
   return kUnixEpochTicks + std::chrono::duration_cast<Ticks>(sinceUnixEpoch).count();

@@ -77,7 +77,11 @@ class PlayerData {
   static std::string StoreKeyForSlot(int save);
   /// Key that keeps an unreadable stored text aside (a number follows from the second one on).
   static std::string BackupKeyForStoreKey(const std::string& storeKey);
+  /// The system clock, or utcClock when one is set.
   static std::int64_t SystemUtcTicks();
+  /// Process-wide stand-in for the system clock (a recorded or replayed run pins it so the
+  /// profile comes out the same); empty: the system clock.
+  static inline std::function<std::int64_t()> utcClock;
 
   std::string StoreKey() const { return savePath + ".PlayerData"; }
 

@@ -173,6 +173,47 @@ TEST_F(WindowDisplay, FocusLossPausesAndReleasesHeldPointers) {
   EXPECT_EQ(pauses.size(), 5u);
 }
 
+TEST_F(WindowDisplay, WithoutLiveInputThePlayerCannotDisturbAReplay) {
+  display->SetLiveInput(false);
+  Input::QueuePointer({PointerEvent::Type::Down, 0, {5, 5}, true});  // the replay's own press
+  world.Frames(1);
+  ASSERT_EQ(Input::touchCount(), 1);
+  Mouse(SDL_MOUSEBUTTONDOWN, 10, 20);
+  Mouse(SDL_MOUSEMOTION, 30, 20);
+  Key(SDLK_SPACE, true);
+  SDL_Event finger{};
+  finger.type = SDL_FINGERDOWN;
+  display->HandleEvent(finger);
+  Window(SDL_WINDOWEVENT_FOCUS_LOST);
+  EXPECT_TRUE(display->paused()) << "the window still pauses";
+  Window(SDL_WINDOWEVENT_FOCUS_GAINED);
+  world.Frames(1);
+  EXPECT_TRUE(Input::FrameEvents().empty()) << "no live press, and no release of the replay's press";
+  EXPECT_FALSE(Input::GetKey(SDLK_SPACE));
+  EXPECT_EQ(Input::touchCount(), 1);
+
+  Key(SDLK_F10, true);
+  world.Frames(1);
+  EXPECT_TRUE(display->renderSystem()->frameTime().visible) << "the app's own keys still work";
+
+  display->ApplyScreenSize(300, 150, 2.0f);
+  EXPECT_EQ(engine::Screen::width(), 300);
+  EXPECT_EQ(engine::Screen::pixelScale(), 2.0f);
+}
+
+TEST(Display, AHeadlessBackendTakesTheScreenSizeAReplayPins) {
+  testing_support::TestWorld world;
+  AppOptions o;
+  o.headless = true;
+  Display d(world.engine(), o);
+  ASSERT_TRUE(d.Open(nullptr));
+  d.ApplyScreenSize(640, 360, 1.0f);
+  world.Frames(1);  // drawing sets the screen from the backend again
+  EXPECT_EQ(engine::Screen::width(), 640);
+  EXPECT_EQ(engine::Screen::height(), 360);
+  engine::Screen::SetSize(1280, 720);
+}
+
 TEST_F(WindowDisplay, F12SavesTheFrameIntoTheDataFolder) {
   testing_support::TempFolder tmp;
   std::string before = engine::Application::persistentDataPath();
