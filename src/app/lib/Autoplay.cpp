@@ -38,7 +38,8 @@ namespace {
 
 // Frames a button's centre must hold still (a screen sliding or fading in moves it) before a
 // press, and frames before the next press when the screen is still there (a missed click).
-constexpr int kStableFrames = 6;
+// Half a second, about what a person takes to read a screen, so recordings and screenshots show it.
+constexpr int kStableFrames = 30;
 constexpr int kClickRetryFrames = 45;
 // A level's first frames: figures settle onto the ground, the camera finds the player.
 constexpr int kLevelSettleFrames = 30;
