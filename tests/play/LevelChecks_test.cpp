@@ -2,6 +2,8 @@
 // camera, a door, both input modes and exactly the enemies the scene holds; the player starts
 // inside the camera's boundary. A damaged level file is refused with the file, the object path
 // and the field in the message.
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -14,6 +16,7 @@
 #include "game/flow/GameConfig.hpp"
 #include "game/world/Door.hpp"
 #include "game/world/GameCamera.hpp"
+#include "app/lib/Autoplay.hpp"
 #include "play/support/LevelSession.hpp"
 
 namespace {
@@ -89,5 +92,42 @@ TEST_F(LevelChecks, ADamagedLevelFileNamesTheFileTheObjectAndTheField) {
   EXPECT_NE(error.find("LevelController"), std::string::npos) << error;
   EXPECT_NE(error.find("door"), std::string::npos) << error;
 }
+
+// Every level can be won: the built-in player, sending the same pointer events a person would,
+// starts it from the menu and must complete it within three attempts.
+class LevelIsWinnable : public testing_support::LevelSession, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(LevelIsWinnable, ByTheAutoplayerWithinThreeAttempts) {
+  const std::vector<std::string> levels = ConfiguredLevels();
+  const auto at = std::find(levels.begin(), levels.end(), GetParam());
+  ASSERT_NE(at, levels.end());
+  settings.SetInt("GDPR", 1);
+  game::PlayerData seed = game::PlayerData::LoadPlayerData(0);
+  seed.SetLevelProgress_Command(static_cast<int>(at - levels.begin()));
+  ASSERT_TRUE(world.engine().scenes().LoadSceneNow("Main"));
+
+  constexpr int kAttempts = 3;
+  app::Autoplay player;
+  const bool ended = RunUntil(
+      [&] {
+        player.BeforeFrame();
+        return player.completed() > 0 || player.failed() >= kAttempts || !player.error().empty();
+      },
+      kAttempts * 120.0f);
+  EXPECT_TRUE(ended) << "no result within the frame budget";
+  EXPECT_EQ(player.error(), "");
+  ASSERT_EQ(player.completed(), 1) << "failed " << player.failed() << " times";
+  EXPECT_EQ(player.results().back().scene, GetParam());
+  ASSERT_NE(game::GameManager::Instance, nullptr);
+  EXPECT_EQ(game::GameManager::Instance->playerData.LevelProgress, at - levels.begin() + 1);
+  EXPECT_GT(player.results().back().frames, 120u) << "a level takes more than two seconds";
+}
+
+INSTANTIATE_TEST_SUITE_P(Configured, LevelIsWinnable, ::testing::ValuesIn(ConfiguredLevels()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                           std::string name;
+                           for (char c : info.param) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                           return name;
+                         });
 
 }  // namespace

@@ -303,6 +303,27 @@ TEST_F(RecordedRun, ADifferentInputOrSeedEndsElsewhere) {
   EXPECT_NE(HashLine(Play(file).out), hash);
 }
 
+TEST_F(RecordedRun, ALevelWithSeveralArchersReplaysToTheSameState) {
+  // Five levels played first, unrecorded: the recording starts from a returning player whose
+  // next level holds two archer bots and a standing one, all of them shooting or falling.
+  AppOptions warmUp;
+  warmUp.autoplay = true;
+  warmUp.levels = 5;
+  warmUp.seed = 3;
+  warmUp.seedGiven = true;
+  warmUp.dataDir = (folder.path() / "record").string();
+  ASSERT_EQ(RunGame(warmUp).code, 0);
+  const RunResult rec = Record(11);
+  ASSERT_EQ(rec.code, 0) << rec.out;
+  std::string error;
+  const auto replay = ReadReplayFile(file.string(), &error);
+  ASSERT_TRUE(replay) << error;
+  EXPECT_NE(replay->header.settings.find("LevelProgress\\\":5"), std::string::npos) << "starts at the sixth level";
+  const std::string hash = HashLine(rec.out);
+  ASSERT_FALSE(hash.empty()) << rec.out;
+  EXPECT_EQ(HashLine(Play(file).out), hash);
+}
+
 TEST_F(RecordedRun, ABrokenRecordingIsRefusedBeforeAnyFrame) {
   ASSERT_EQ(Record().code, 0);
   const std::string good = ReadFile(file);
