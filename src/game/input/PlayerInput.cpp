@@ -125,6 +125,27 @@ void PlayerInput::UnsubscribeFromAvatar() {
   deathHandle_ = healthHandle_ = 0;
 }
 
+void PlayerInput::ShowJoystickAtRest() {
+  if (HudUi* hud = Hud()) {
+    hud->ShowJoystick(true);
+    hud->CenterJoystick();
+  }
+}
+
+Vector2 PlayerInput::PlaceJoystickAtPress() {
+  const Vector2 p = GetPointerScreenPosition();
+  if (HudUi* hud = Hud()) hud->SetJoystickBottomPosition({p.x, p.y, 0.0f});
+  return p;
+}
+
+bool PlayerInput::ReleaseDragShot() {
+  if (HudUi* hud = Hud()) hud->CenterJoystick();
+  AvatarArcher* archer = avatar.get();
+  if (!archer || !archer->HasArrow() || archer->CurrentArrow()->IsFlying()) return false;
+  archer->ShootArrow();
+  return true;
+}
+
 void PlayerInput::UpdateDragAim(Vector2 pressCoord, bool stretchSound) {
   AvatarArcher* archer = avatar.get();
   if (!archer) return;

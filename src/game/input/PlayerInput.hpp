@@ -64,6 +64,12 @@ class PlayerInput : public engine::Component {
   /// inside it, aims the way the pointer moved from `pressCoord` (screen-width units) with power
   /// by drag length, and moves the joystick knob.
   void UpdateDragAim(engine::Vector2 pressCoord, bool stretchSound);
+  /// Drag-type modes: the joystick shown at its rest place.
+  void ShowJoystickAtRest();
+  /// Drag-type press: the joystick base moves under the pointer; returns the pointer in pixels.
+  engine::Vector2 PlaceJoystickAtPress();
+  /// Drag-type release: the joystick back at rest; true when a nocked arrow was loosed.
+  bool ReleaseDragShot();
 
   engine::Ref<GameUi> gameUi;
   engine::Ref<AvatarArcher> avatar;

@@ -2,26 +2,20 @@
 
 #include "engine/render/Camera.hpp"
 #include "game/audio/HapticCues.hpp"
-#include "game/combat/Arrow.hpp"
 #include "game/combat/AvatarArcher.hpp"
 #include "game/ui/GameUi.hpp"
-#include "game/ui/HudUi.hpp"
 
 namespace game {
 
 void PlayerInput_TapTeleport::Init(AvatarArcher* archer) {
   PlayerInput::Init(archer);
-  if (HudUi* hud = Hud()) {
-    hud->ShowJoystick(true);
-    hud->CenterJoystick();
-  }
+  ShowJoystickAtRest();
 }
 
 void PlayerInput_TapTeleport::OnInputDown() {
   PlayerInput::OnInputDown();
   if (!SingleTouch()) return;
-  const engine::Vector2 p = GetPointerScreenPosition();
-  if (HudUi* hud = Hud()) hud->SetJoystickBottomPosition({p.x, p.y, 0.0f});
+  const engine::Vector2 p = PlaceJoystickAtPress();
   initialMouseCoord = GetMousePositionInCoordinates();
   AvatarArcher* archer = avatar.get();
   engine::Camera* cam = gameUi ? gameUi->cam.get() : nullptr;
@@ -37,9 +31,7 @@ void PlayerInput_TapTeleport::InputUpdate() { UpdateDragAim(initialMouseCoord, f
 void PlayerInput_TapTeleport::OnInputUp() {
   PlayerInput::OnInputUp();
   if (!SingleTouch()) return;
-  if (HudUi* hud = Hud()) hud->CenterJoystick();
-  AvatarArcher* archer = avatar.get();
-  if (archer && archer->HasArrow() && !archer->CurrentArrow()->IsFlying()) archer->ShootArrow();
+  ReleaseDragShot();
 }
 
 }  // namespace game
