@@ -50,9 +50,10 @@ TEST_F(LevelFlow, AScriptedDragAimsShootsAndKillsAnEnemy) {
   for (int shot = 0; shot < 6 && !target.Dead(); ++shot) {
     const engine::Vector3 from = player.arrowAnchor->position();
     const engine::Vector3 to = target.CenterTransform()->position();
-    // The lowest arc the bow can reach: drag direction is the launch direction, its length the power.
+    // An arc of 35 degrees or more (it drops onto a figure that leans back from a hit): drag
+    // direction is the launch direction, its length the power.
     Vector2 v{};
-    for (float angle = 15.0f; angle <= 70.0f; angle += 1.0f) {
+    for (float angle = 35.0f; angle <= 70.0f; angle += 1.0f) {
       v = game::HandyMaths::CalcBallisticVelocityVector2D({from.x, from.y}, {to.x, to.y}, angle, 1.0f);
       if (v.magnitude() <= player.maxForce * 0.95f) break;
     }
@@ -135,6 +136,30 @@ TEST_F(LevelFlow, DeathShowsGameOverAndSavesRecordsWithProgressUnchanged) {
   int failures = 0;
   for (const auto& e : analytics.events) failures += e.kind == platform::AnalyticsEventKind::LevelFailed;
   EXPECT_EQ(failures, 1);
+}
+
+TEST_F(LevelFlow, TheInputModeCanBeSwitchedDuringTheLevel) {
+  LevelManager* level = EnterLevel("Level 1");
+  ASSERT_NE(level, nullptr);
+  game::HudUi* hud = gm->gameUi->hudUi();
+  level->ChangeInputToTap();
+  world.Frames(1);
+  auto* tap = dynamic_cast<game::PlayerInput_Tap*>(level->playerInput());
+  ASSERT_NE(tap, nullptr);
+  EXPECT_NE(tap, level->tapPlayerInput.get()) << "a new component on the controller's object";
+  EXPECT_FALSE(level->dragPlayerInput) << "the mode in use was removed";
+  EXPECT_FALSE(hud->joystickTop->activeSelf());
+  // A tap nocks at once and a release shoots: the new mode hears the presses.
+  const Vector2 centre{engine::Screen::width() * 0.5f, engine::Screen::height() * 0.5f};
+  Drag(centre, centre + Vector2{100.0f, 60.0f}, 2, 20);
+  ASSERT_NE(level->playerAvatar->CurrentArrow(), nullptr);
+  EXPECT_TRUE(level->playerAvatar->CurrentArrow()->IsFlying());
+
+  level->ChangeInputToJoystick();
+  world.Frames(1);
+  EXPECT_NE(dynamic_cast<game::PlayerInput_Drag*>(level->playerInput()), nullptr);
+  EXPECT_TRUE(hud->joystickTop->activeSelf());
+  EXPECT_EQ(gm->gameUi->OnInputDown.size(), 1u) << "only the mode in use listens";
 }
 
 struct ControlCase {

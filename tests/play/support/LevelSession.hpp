@@ -16,6 +16,8 @@
 #include "engine/ui/UiSystem.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/flow/LevelManager.hpp"
+#include "game/flow/LoadingScreenUi.hpp"
+#include "game/ui/GameUi.hpp"
 #include "game/profile/PlayerData.hpp"
 #include "platform/Analytics.hpp"
 #include "platform/RecordingAnalytics.hpp"
@@ -71,7 +73,9 @@ class LevelSession : public ::testing::Test {
     gm->PlayDebugLevel(level);
     EXPECT_TRUE(RunUntilScene(level, 6.0f)) << Scene();
     RunUntil([] { return game::LevelManager::Instance != nullptr; }, 1.0f);
-    world.Frames(2);
+    // The loading screen fades out over the level's first frames and takes presses until gone.
+    game::LoadingScreenUi* loading = gm->gameUi ? gm->gameUi->loadingScreenUi() : nullptr;
+    EXPECT_TRUE(RunUntil([&] { return !loading || !loading->gameObject().activeInHierarchy(); }, 2.0f));
     return game::LevelManager::Instance;
   }
 
