@@ -2,8 +2,6 @@
 // Tutorial, a completed tutorial saves the profile, and the result screen leads to the menu.
 #include <gtest/gtest.h>
 
-#include "app/lib/AppOptions.hpp"
-#include "app/lib/GameInstall.hpp"
 #include "engine/core/Application.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Scene.hpp"
@@ -17,37 +15,11 @@
 #include "game/ui/LevelCompleteUi.hpp"
 #include "game/ui/MainMenuUi.hpp"
 #include "platform/Analytics.hpp"
-#include "platform/RecordingAnalytics.hpp"
-#include "support/TestWorld.hpp"
+#include "play/support/LevelSession.hpp"
 
 namespace {
 
-class StartUp : public ::testing::Test {
- protected:
-  void SetUp() override {
-    engine::Application::SetHeadless(true);
-    engine::Settings::Bind(&settings);
-    platform::Analytics::Bind(&analytics);
-    install = std::make_unique<app::GameInstall>(world.engine(), options);
-  }
-  void TearDown() override {
-    install.reset();
-    platform::Analytics::Bind(nullptr);
-    engine::Settings::Bind(nullptr);
-  }
-  std::string Scene() { return world.engine().scenes().ActiveScene().name(); }
-  /// Runs frames until the active scene is `name` (at most `seconds`).
-  bool RunUntilScene(const std::string& name, float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 60) && Scene() != name; ++i) world.Frames(1);
-    return Scene() == name;
-  }
-
-  engine::MemorySettings settings;
-  platform::RecordingAnalytics analytics;
-  app::AppOptions options;
-  testing_support::TestWorld world;
-  std::unique_ptr<app::GameInstall> install;
-};
+class StartUp : public testing_support::LevelSession {};
 
 TEST_F(StartUp, AFirstLaunchWalksFromTheSplashIntoTheTutorialAndOnToTheMenu) {
   std::string error;
