@@ -14,6 +14,9 @@
 #include "game/bots/Bot.hpp"
 #include "game/combat/AvatarArcher.hpp"
 #include "game/flow/GameConfig.hpp"
+#include "game/ui/GameUi.hpp"
+#include "game/ui/HudUi.hpp"
+#include "game/ui/MainMenuUi.hpp"
 #include "game/world/Door.hpp"
 #include "game/world/GameCamera.hpp"
 #include "app/lib/Autoplay.hpp"
@@ -70,27 +73,52 @@ TEST_F(LevelChecks, EveryConfiguredLevelIsACompleteScene) {
   }
 }
 
-TEST_F(LevelChecks, ADamagedLevelFileNamesTheFileTheObjectAndTheField) {
-  testing_support::TempFolder root;
+/// An asset folder like the real one whose "Level 1" has its door field replaced by a number.
+fs::path DamagedAssets(const testing_support::TempFolder& root) {
   const fs::path real = engine::AssetPaths::Root();
   fs::create_directories(root.path() / "scenes");
   fs::create_directory_symlink(real / "templates", root.path() / "templates");
+  fs::create_directory_symlink(real / "config", root.path() / "config");
+  for (const auto& entry : fs::directory_iterator(real / "scenes"))
+    if (entry.path().filename() != "Level 1.json")
+      fs::create_symlink(entry.path(), root.path() / "scenes" / entry.path().filename());
   std::ifstream in(real / "scenes" / "Level 1.json");
   std::stringstream text;
   text << in.rdbuf();
   std::string s = text.str();
   const std::string good = "\"door\": \"/Door\"";
   const size_t at = s.find(good);
-  ASSERT_NE(at, std::string::npos);
-  s.replace(at, good.size(), "\"door\": 12");
+  EXPECT_NE(at, std::string::npos);
+  if (at != std::string::npos) s.replace(at, good.size(), "\"door\": 12");
   std::ofstream(root.path() / "scenes" / "Level 1.json") << s;
+  return root.path();
+}
 
-  auto assets = engine::InstallJsonAssets(world.engine(), root.path());
+TEST_F(LevelChecks, ADamagedLevelFileNamesTheFileTheObjectAndTheField) {
+  testing_support::TempFolder root;
+  auto assets = engine::InstallJsonAssets(world.engine(), DamagedAssets(root));
   std::string error;
   EXPECT_FALSE(world.engine().scenes().LoadSceneNow("Level 1", &error));
   EXPECT_NE(error.find("Level 1.json"), std::string::npos) << error;
   EXPECT_NE(error.find("LevelController"), std::string::npos) << error;
   EXPECT_NE(error.find("door"), std::string::npos) << error;
+}
+
+TEST_F(LevelChecks, ALevelThatCannotBeBuiltLeadsBackToTheMenu) {
+  settings.SetInt("GDPR", 1);
+  game::PlayerData::LoadPlayerData(0).SetLevelProgress_Command(1);
+  ASSERT_TRUE(world.engine().scenes().LoadSceneNow("Main"));
+  ASSERT_TRUE(RunUntilScene("Menu", 6.0f));
+  testing_support::TempFolder root;
+  auto assets = engine::InstallJsonAssets(world.engine(), DamagedAssets(root));
+  game::GameManager* manager = game::GameManager::Instance;
+  ASSERT_NE(manager, nullptr);
+  manager->OnStartButtonPressed();  // progress 1: "Level 1"
+  world.Seconds(3.0f);
+  EXPECT_EQ(Scene(), "Menu");
+  EXPECT_TRUE(manager->gameUi->mainMenuUi()->gameObject().activeSelf());
+  EXPECT_FALSE(manager->gameUi->hudUi()->gameObject().activeSelf());
+  EXPECT_EQ(manager->playerData.LevelProgress, 1);
 }
 
 // Every level can be won: the built-in player, sending the same pointer events a person would,
@@ -124,9 +152,9 @@ TEST_P(LevelIsWinnable, ByTheAutoplayerWithinThreeAttempts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Configured, LevelIsWinnable, ::testing::ValuesIn(ConfiguredLevels()),
-                         [](const ::testing::TestParamInfo<std::string>& info) {
+                         [](const ::testing::TestParamInfo<std::string>& param) {
                            std::string name;
-                           for (char c : info.param) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                           for (char c : param.param) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
                            return name;
                          });
 

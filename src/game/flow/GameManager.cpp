@@ -125,7 +125,12 @@ std::string GameManager::SceneNameOf(std::string_view nameOrPath) {
 
 void GameManager::StartLoading(const std::string& sceneName, OnLoadComplete callback) {
   if (!gameUi) return;
-  if (LoadingScreenUi* loading = gameUi->loadingScreenUi()) loading->Init(sceneName, std::move(callback));
+  LoadingScreenUi* loading = gameUi->loadingScreenUi();
+  if (!loading) return;
+  loading->onLoadFailed = [](const std::string& scene, const std::string&) {
+    if (GameManager* gm = Instance) gm->OnSceneLoadFailed(scene);
+  };
+  loading->Init(sceneName, std::move(callback));
 }
 
 bool GameManager::LoadLevel(const std::string& levelName, OnLoadComplete callback) {
@@ -168,6 +173,18 @@ void GameManager::OnLevelFailed() {
 
 void GameManager::ReturnToMainMenuButtonPressed() {
   AudioManager::PlayButtonClick();
+  BackToMenu();
+}
+
+void GameManager::OnSceneLoadFailed(const std::string& scene) {
+  // The loader has reported the file, object and field. A level that cannot be built must not
+  // leave the player on an empty scene under the HUD; a broken menu has nowhere better to go.
+  if (scene == "Menu") return;
+  AudioManager::PlayError();
+  BackToMenu();
+}
+
+void GameManager::BackToMenu() {
   if (gameUi) {
     ShowScreen(gameUi->mainMenuUi(), true);
     ShowScreen(gameUi->coinContainerUi(), true);

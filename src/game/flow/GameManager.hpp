@@ -79,6 +79,10 @@ class GameManager : public engine::Component {
   void PreparePrePostGameData();
   void HandleGameStartUi();
   void StartLoading(const std::string& sceneName, OnLoadComplete callback);
+  /// A scene that could not be built: back to the menu (unless it was the menu).
+  void OnSceneLoadFailed(const std::string& scene);
+  /// The menu screens shown, the level screens hidden, the menu scene loaded.
+  void BackToMenu();
   void LoadConfig();
 };
 

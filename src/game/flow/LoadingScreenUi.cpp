@@ -31,6 +31,7 @@ engine::Routine LoadingScreenUi::ILoad(std::string sceneName, OnLoadComplete cal
   // A failed load (the scene is broken) lands here too: the screen must not stay up for ever.
   if (callback) callback();
   Show(false, true, kDefaultFade);
+  if (!op->error.empty() && onLoadFailed) onLoadFailed(sceneName, op->error);
 }
 
 void LoadingScreenUi::SetProgress(float t) {

@@ -22,6 +22,9 @@ class LoadingScreenUi : public BaseScreenUi {
   using OnLoadComplete = std::function<void()>;
 
   engine::Ref<engine::Label> progressText;
+  /// Raised after the callback when the scene could not be built (a broken file): the scene
+  /// name and the loader's message. The current scene stays.
+  std::function<void(const std::string& scene, const std::string& error)> onLoadFailed;
 
   /// Shows the screen at once at 0% and starts loading `scene` (replacing the current scene;
   /// the kept-alive objects stay).
