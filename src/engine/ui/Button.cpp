@@ -3,18 +3,9 @@
 #include "engine/core/SceneObject.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/Graphic.hpp"
+#include "engine/ui/RaiseCallbacks.hpp"
 
 namespace engine {
-namespace {
-template <class List, class... Args>
-void Raise(const List& list, const Args&... args) {
-  if (list.empty()) return;
-  List copy = list;  // a callback may change the list
-  for (auto& cb : copy)
-    if (cb) cb(args...);
-}
-}  // namespace
-
 bool Button::IsInteractable() const {
   return interactable && isActiveAndEnabled() && GroupState::Of(gameObject()).interactable;
 }
@@ -41,13 +32,13 @@ void Button::OnPointerDown(const PointerEventData& e) {
   armed_ = IsInteractable();
   if (!armed_) return;
   SetPressed(true);
-  Raise(onPointerDown, e);
+  RaiseCallbacks(onPointerDown, e);
 }
 
 void Button::OnPointerUp(const PointerEventData& e) {
   bool was = pressed_;
   SetPressed(false);
-  if (was && IsInteractable()) Raise(onPointerUp, e);
+  if (was && IsInteractable()) RaiseCallbacks(onPointerUp, e);
 }
 
 void Button::OnPointerClick(const PointerEventData&) {
@@ -59,7 +50,7 @@ void Button::OnPointerClick(const PointerEventData&) {
 
 void Button::Click() {
   if (!IsInteractable()) return;
-  Raise(onClick);
+  RaiseCallbacks(onClick);
 }
 
 void Button::OnDisable() {

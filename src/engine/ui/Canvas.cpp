@@ -69,12 +69,16 @@ void Canvas::Awake() {
 }
 
 std::vector<Canvas*> Canvas::All() {
+  std::vector<Canvas*> out;
+  out.reserve(Registry().size());
+  AppendAll(out);
+  return out;
+}
+
+void Canvas::AppendAll(std::vector<Canvas*>& out) {
   auto& reg = Registry();
   reg.erase(std::remove_if(reg.begin(), reg.end(), [](const Ref<Canvas>& r) { return !r; }), reg.end());
-  std::vector<Canvas*> out;
-  out.reserve(reg.size());
   for (const Ref<Canvas>& r : reg) out.push_back(r.get());
-  return out;
 }
 
 void Canvas::Fields(FieldVisitor& v) {

@@ -53,6 +53,8 @@ class Canvas : public Component {
   void UpdateRoot();
   /// Every live canvas, in the order they were created (awoken).
   static std::vector<Canvas*> All();
+  /// The same, appended to `out` (no allocation once `out` has grown).
+  static void AppendAll(std::vector<Canvas*>& out);
 
   void Awake() override;
   void Fields(FieldVisitor& v) override;

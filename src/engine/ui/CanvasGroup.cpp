@@ -8,14 +8,20 @@
 namespace engine {
 namespace {
 float SafeAlpha(float a) { return std::isfinite(a) ? Mathf::Clamp01(a) : 1.0f; }
+
+// The live groups of obj, in a buffer reused by every call (main thread; nothing here re-enters).
+const std::vector<CanvasGroup*>& GroupsOf(const SceneObject& obj) {
+  static std::vector<CanvasGroup*> groups;
+  groups.clear();
+  obj.GetComponents(groups);
+  return groups;
+}
 }  // namespace
 
 GroupState GroupState::Of(const SceneObject& obj) {
   GroupState s;
-  std::vector<CanvasGroup*> groups;
   for (const Transform* t = &obj.transform(); t; t = t->parent()) {
-    groups.clear();
-    t->gameObject().GetComponents(groups);
+    const std::vector<CanvasGroup*>& groups = GroupsOf(t->gameObject());
     bool stop = false;
     for (CanvasGroup* g : groups) {
       if (!g->enabled()) continue;
@@ -30,8 +36,7 @@ GroupState GroupState::Of(const SceneObject& obj) {
 }
 
 GroupState GroupState::Below(const SceneObject& obj) const {
-  std::vector<CanvasGroup*> groups;
-  obj.GetComponents(groups);
+  const std::vector<CanvasGroup*>& groups = GroupsOf(obj);
   if (groups.empty()) return *this;
   GroupState s = *this;
   for (CanvasGroup* g : groups) {

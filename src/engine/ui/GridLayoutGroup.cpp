@@ -39,7 +39,7 @@ void GridLayoutGroup::GridSizeIn(int n, const RectF& r, int& columns, int& rows)
 }
 
 void GridLayoutGroup::Arrange(const RectF& r) {
-  std::vector<RectTransform*> kids = LayoutChildren(r);
+  const std::vector<RectTransform*>& kids = LayoutChildren(r);
   int n = static_cast<int>(kids.size());
   if (n == 0) return;
   int columns = 1, rows = 1;

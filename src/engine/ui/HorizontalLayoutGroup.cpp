@@ -8,7 +8,7 @@
 namespace engine {
 
 void HorizontalLayoutGroup::Arrange(const RectF& r) {
-  std::vector<RectTransform*> kids = LayoutChildren(r);
+  std::vector<RectTransform*>& kids = LayoutChildren(r);
   if (kids.empty()) return;
   if (reverseArrangement) std::reverse(kids.begin(), kids.end());
   const Vector2 a = AnchorFraction(childAlignment);
@@ -17,11 +17,8 @@ void HorizontalLayoutGroup::Arrange(const RectF& r) {
   const float innerH = r.height - static_cast<float>(padding.vertical());
   const float share = std::max(0.0f, (innerW - spacing * (n - 1.0f)) / n);
 
-  struct Slot {
-    Vector2 size;
-    float slot;
-  };
-  std::vector<Slot> slots;
+  std::vector<Slot>& slots = slots_;
+  slots.clear();
   float total = 0.0f;
   for (RectTransform* k : kids) {
     Vector2 current{k->lastRect().width, k->lastRect().height};

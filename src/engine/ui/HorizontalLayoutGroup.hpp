@@ -6,6 +6,8 @@
 // in an equal share, placed by childAlignment; otherwise children keep their widths and the row as a
 // whole is placed by childAlignment. Height: with childControlHeight and childForceExpandHeight
 // children fill the inner height; otherwise they keep theirs, placed by childAlignment.
+#include <vector>
+
 #include "engine/ui/LayoutGroup.hpp"
 
 namespace engine {
@@ -25,6 +27,13 @@ class HorizontalLayoutGroup : public LayoutGroup {
 
  protected:
   void Arrange(const RectF& rect) override;
+
+ private:
+  struct Slot {
+    Vector2 size;
+    float slot;  // width the child's slot takes in the row
+  };
+  std::vector<Slot> slots_;  // per Arrange, kept to reuse its storage
 };
 
 }  // namespace engine

@@ -12,8 +12,9 @@ void LayoutGroup::SetLayout() {
   Arrange(self->lastRect());
 }
 
-std::vector<RectTransform*> LayoutGroup::LayoutChildren(const RectF& rect) const {
-  std::vector<RectTransform*> out;
+std::vector<RectTransform*>& LayoutGroup::LayoutChildren(const RectF& rect) {
+  std::vector<RectTransform*>& out = children_;
+  out.clear();
   for (Transform* t : transform().children()) {
     SceneObject& o = t->gameObject();
     if (!o.activeInHierarchy()) continue;

@@ -34,11 +34,14 @@ class LayoutGroup : public Component {
   /// Places the children inside `rect`, this object's up-to-date rect.
   virtual void Arrange(const RectF& rect) = 0;
   /// The active children with a RectTransform, each placed in `rect` by its own anchors, so
-  /// their sizes are current.
-  std::vector<RectTransform*> LayoutChildren(const RectF& rect) const;
+  /// their sizes are current. The list is this group's buffer, refilled by the next call.
+  std::vector<RectTransform*>& LayoutChildren(const RectF& rect);
   /// Puts `child` with its rect's upper-left corner at `offset` from the upper-left corner of
   /// `rect` (x right, y down), `size` big.
   static void PlaceChild(RectTransform& child, const RectF& rect, Vector2 offset, Vector2 size);
+
+ private:
+  std::vector<RectTransform*> children_;
 };
 
 }  // namespace engine

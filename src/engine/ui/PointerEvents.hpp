@@ -8,6 +8,7 @@
 #include "engine/core/Component.hpp"
 #include "engine/ui/PointerEventData.hpp"
 #include "engine/ui/PointerHandler.hpp"
+#include "engine/ui/RaiseCallbacks.hpp"
 
 namespace engine {
 
@@ -21,18 +22,10 @@ class PointerEvents : public Component, public PointerHandler {
   std::vector<Callback> onPointerClick;
   std::vector<Callback> onDrag;
 
-  void OnPointerDown(const PointerEventData& e) override { Raise(onPointerDown, e); }
-  void OnPointerUp(const PointerEventData& e) override { Raise(onPointerUp, e); }
-  void OnPointerClick(const PointerEventData& e) override { Raise(onPointerClick, e); }
-  void OnDrag(const PointerEventData& e) override { Raise(onDrag, e); }
-
- private:
-  static void Raise(const std::vector<Callback>& list, const PointerEventData& e) {
-    if (list.empty()) return;
-    std::vector<Callback> copy = list;
-    for (auto& cb : copy)
-      if (cb) cb(e);
-  }
+  void OnPointerDown(const PointerEventData& e) override { RaiseCallbacks(onPointerDown, e); }
+  void OnPointerUp(const PointerEventData& e) override { RaiseCallbacks(onPointerUp, e); }
+  void OnPointerClick(const PointerEventData& e) override { RaiseCallbacks(onPointerClick, e); }
+  void OnDrag(const PointerEventData& e) override { RaiseCallbacks(onDrag, e); }
 };
 
 }  // namespace engine

@@ -19,41 +19,29 @@ namespace {
 
 UiSystem* g_instance = nullptr;
 
-// Pre-order over the active objects of a canvas, with the group state of each object.
-template <class F>
-void Walk(SceneObject& obj, const GroupState& above, F&& visit) {
-  if (!obj.activeInHierarchy()) return;
-  GroupState here = above.Below(obj);
-  visit(obj, here);
-  std::vector<Transform*> kids = obj.transform().children();
-  for (Transform* t : kids) Walk(t->gameObject(), here, visit);
-}
+// Truncates a scratch stack back to its size at construction, however the scope is left.
+template <class T>
+class StackMark {
+ public:
+  explicit StackMark(std::vector<T>& stack) : stack_(stack), begin_(stack.size()) {}
+  ~StackMark() { stack_.resize(begin_); }
+  StackMark(const StackMark&) = delete;
+  StackMark& operator=(const StackMark&) = delete;
+  size_t begin() const { return begin_; }
 
-}  // namespace
+ private:
+  std::vector<T>& stack_;
+  size_t begin_;
+};
 
-void UiSystem::LayoutTree(SceneObject& obj, const RectF* parentRect) {
-  if (!obj.activeInHierarchy()) return;
-  RectTransform* rt = obj.GetComponent<RectTransform>();
-  Canvas* canvas = rt ? rt->ownCanvas() : nullptr;
-  if (rt && !(canvas && canvas->isRootCanvas())) rt->Place(parentRect ? *parentRect : RectF{});
-  if (rt) {
-    std::vector<LayoutGroup*> groups;
-    obj.GetComponents(groups);
-    for (LayoutGroup* g : groups)
-      if (g->enabled()) g->Arrange(rt->rect_);
+// Stable by sortingOrder, without the buffer std::stable_sort would allocate; a handful of canvases.
+void SortByOrder(std::vector<Canvas*>& v, size_t begin) {
+  for (size_t i = begin + 1; i < v.size(); ++i) {
+    Canvas* c = v[i];
+    size_t j = i;
+    for (; j > begin && c->sortingOrder < v[j - 1]->sortingOrder; --j) v[j] = v[j - 1];
+    v[j] = c;
   }
-  RectF mine = rt ? rt->rect_ : RectF{};
-  std::vector<Transform*> kids = obj.transform().children();
-  for (Transform* t : kids) LayoutTree(t->gameObject(), rt ? &mine : nullptr);
-}
-
-namespace {
-
-// Components of obj as a snapshot: hooks may add or destroy components.
-std::vector<Component*> Snapshot(SceneObject& obj) {
-  std::vector<Component*> out;
-  for (auto& c : obj.components()) out.push_back(c.get());
-  return out;
 }
 
 bool HasHandler(SceneObject& obj) {
@@ -63,6 +51,49 @@ bool HasHandler(SceneObject& obj) {
 }
 
 }  // namespace
+
+// Calls f on each of obj's components as they were before the first call: hooks may add or
+// destroy components.
+template <class F>
+void UiSystem::ForEachComponent(SceneObject& obj, F&& f) {
+  StackMark mark(componentStack_);
+  for (auto& c : obj.components()) componentStack_.push_back(c.get());
+  const size_t end = componentStack_.size();
+  for (size_t i = mark.begin(); i < end; ++i) f(componentStack_[i]);
+}
+
+// Pre-order over the active objects of a canvas, with the group state of each object.
+template <class F>
+void UiSystem::Walk(SceneObject& obj, const GroupState& above, F&& visit) {
+  if (!obj.activeInHierarchy()) return;
+  GroupState here = above.Below(obj);
+  visit(obj, here);
+  StackMark mark(childStack_);
+  const std::vector<Transform*>& kids = obj.transform().children();
+  childStack_.insert(childStack_.end(), kids.begin(), kids.end());
+  const size_t end = childStack_.size();
+  for (size_t i = mark.begin(); i < end; ++i) Walk(childStack_[i]->gameObject(), here, visit);
+}
+
+void UiSystem::LayoutTree(SceneObject& obj, const RectF* parentRect) {
+  if (!obj.activeInHierarchy()) return;
+  RectTransform* rt = obj.GetComponent<RectTransform>();
+  Canvas* canvas = rt ? rt->ownCanvas() : nullptr;
+  if (rt && !(canvas && canvas->isRootCanvas())) rt->Place(parentRect ? *parentRect : RectF{});
+  if (rt) {
+    StackMark groups(layoutStack_);
+    obj.GetComponents(layoutStack_);
+    const size_t end = layoutStack_.size();
+    for (size_t i = groups.begin(); i < end; ++i)
+      if (LayoutGroup* g = layoutStack_[i]; g->enabled()) g->Arrange(rt->rect_);
+  }
+  RectF mine = rt ? rt->rect_ : RectF{};
+  StackMark mark(childStack_);
+  const std::vector<Transform*>& kids = obj.transform().children();
+  childStack_.insert(childStack_.end(), kids.begin(), kids.end());
+  const size_t end = childStack_.size();
+  for (size_t i = mark.begin(); i < end; ++i) LayoutTree(childStack_[i]->gameObject(), rt ? &mine : nullptr);
+}
 
 UiSystem::UiSystem(RenderBackend* backend) : backend_(backend) { g_instance = this; }
 
@@ -75,14 +106,29 @@ UiSystem* UiSystem::Instance() { return g_instance; }
 
 std::vector<Canvas*> UiSystem::Canvases() const {
   std::vector<Canvas*> out;
-  for (Canvas* c : Canvas::All())
-    if (c->isActiveAndEnabled() && c->isRootCanvas()) out.push_back(c);
-  std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  Canvas::AppendAll(out);
+  std::erase_if(out, [](Canvas* c) { return !(c->isActiveAndEnabled() && c->isRootCanvas()); });
+  SortByOrder(out, 0);
   return out;
 }
 
+size_t UiSystem::PushCanvases() {
+  const size_t begin = canvasStack_.size();
+  Canvas::AppendAll(canvasStack_);
+  auto first = canvasStack_.begin() + static_cast<std::ptrdiff_t>(begin);
+  canvasStack_.erase(std::remove_if(first, canvasStack_.end(),
+                                    [](Canvas* c) { return !(c->isActiveAndEnabled() && c->isRootCanvas()); }),
+                     canvasStack_.end());
+  SortByOrder(canvasStack_, begin);
+  return begin;
+}
+
 void UiSystem::UpdateLayout() {
-  for (Canvas* c : Canvases()) {
+  StackMark mark(canvasStack_);
+  PushCanvases();
+  const size_t end = canvasStack_.size();
+  for (size_t i = mark.begin(); i < end; ++i) {
+    Canvas* c = canvasStack_[i];
     c->UpdateRoot();
     LayoutTree(c->gameObject(), nullptr);
   }
@@ -90,8 +136,14 @@ void UiSystem::UpdateLayout() {
 
 void UiSystem::ProcessInput() {
   // Handlers may queue more input; route what this frame holds.
-  std::vector<PointerEvent> events = Input::FrameEvents();
-  for (const PointerEvent& e : events) HandlePointer(e);
+  StackMark mark(events_);
+  const std::vector<PointerEvent>& queued = Input::FrameEvents();
+  events_.insert(events_.end(), queued.begin(), queued.end());
+  const size_t end = events_.size();
+  for (size_t i = mark.begin(); i < end; ++i) {
+    const PointerEvent e = events_[i];
+    HandlePointer(e);
+  }
 }
 
 void UiSystem::Render(float) {
@@ -100,58 +152,81 @@ void UiSystem::Render(float) {
 }
 
 void UiSystem::Draw(RenderBackend& backend) {
-  for (Canvas* c : Canvases()) {
-    Walk(c->gameObject(), GroupState{}, [&](SceneObject& obj, const GroupState& g) {
-      for (Component* comp : Snapshot(obj)) {
-        if (!comp->isActiveAndEnabled()) continue;
+  StackMark mark(canvasStack_);
+  PushCanvases();
+  const size_t end = canvasStack_.size();
+  for (size_t i = mark.begin(); i < end; ++i) {
+    Walk(canvasStack_[i]->gameObject(), GroupState{}, [&](SceneObject& obj, const GroupState& g) {
+      ForEachComponent(obj, [](Component* comp) {
+        if (!comp->isActiveAndEnabled()) return;
         if (auto* b = dynamic_cast<Button*>(comp)) b->UpdateVisual();
-      }
+      });
       if (!(g.alpha > 0.0f)) return;
-      for (Component* comp : Snapshot(obj)) {
+      ForEachComponent(obj, [&](Component* comp) {
         auto* graphic = dynamic_cast<Graphic*>(comp);
         if (graphic && graphic->isActiveAndEnabled()) graphic->Draw(backend, g.alpha);
-      }
+      });
     });
   }
 }
 
 std::vector<UiSystem::Hit> UiSystem::RaycastAll(Vector2 position) {
   UpdateLayout();
-  return Raycast(position);
+  StackMark mark(hitStack_);
+  PushHits(position);
+  return std::vector<Hit>(hitStack_.begin() + static_cast<std::ptrdiff_t>(mark.begin()), hitStack_.end());
 }
 
-std::vector<UiSystem::Hit> UiSystem::Raycast(Vector2 position) const {
-  std::vector<Hit> hits;
-  std::vector<Canvas*> canvases = Canvases();
-  for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
-    Canvas* canvas = *it;
-    std::vector<Hit> inCanvas;
+size_t UiSystem::PushHits(Vector2 position) {
+  const size_t hitsBegin = hitStack_.size();
+  StackMark mark(canvasStack_);
+  PushCanvases();
+  // Highest canvas first; within one, the last drawn first.
+  for (size_t i = canvasStack_.size(); i-- > mark.begin();) {
+    Canvas* canvas = canvasStack_[i];
+    const size_t inCanvas = hitStack_.size();
     Walk(canvas->gameObject(), GroupState{}, [&](SceneObject& obj, const GroupState& g) {
       if (!g.blocksRaycasts) return;
       for (auto& comp : obj.components()) {
         auto* graphic = dynamic_cast<Graphic*>(comp.get());
         if (!graphic || !graphic->raycastTarget || !graphic->isActiveAndEnabled()) continue;
-        if (graphic->Raycast(position)) inCanvas.push_back({graphic, &obj, canvas});
+        if (graphic->Raycast(position)) hitStack_.push_back({graphic, &obj, canvas});
       }
     });
-    hits.insert(hits.end(), inCanvas.rbegin(), inCanvas.rend());
+    std::reverse(hitStack_.begin() + static_cast<std::ptrdiff_t>(inCanvas), hitStack_.end());
   }
-  return hits;
+  return hitsBegin;
 }
 
-bool UiSystem::IsPointerOverUi(Vector2 position) { return !RaycastAll(position).empty(); }
+bool UiSystem::IsPointerOverUi(Vector2 position) {
+  UpdateLayout();
+  StackMark mark(hitStack_);
+  PushHits(position);
+  return hitStack_.size() > mark.begin();
+}
 
-SceneObject* UiSystem::PressTargetAt(Vector2 position) { return PressTarget(RaycastAll(position)); }
+SceneObject* UiSystem::PressTargetAt(Vector2 position) {
+  UpdateLayout();
+  StackMark mark(hitStack_);
+  PushHits(position);
+  return hitStack_.size() > mark.begin() ? PressTarget(&hitStack_[mark.begin()]) : nullptr;
+}
 
-SceneObject* UiSystem::PressTarget(const std::vector<Hit>& hits) {
-  if (hits.empty()) return nullptr;
-  SceneObject* hit = hits.front().object;
-  const Transform* stop = hits.front().canvas ? &hits.front().canvas->transform() : nullptr;
+SceneObject* UiSystem::PressTarget(const Hit* top) {
+  if (!top) return nullptr;
+  SceneObject* hit = top->object;
+  const Transform* stop = top->canvas ? &top->canvas->transform() : nullptr;
   for (Transform* t = &hit->transform(); t; t = t->parent()) {
     if (HasHandler(t->gameObject())) return &t->gameObject();
     if (t == stop) break;
   }
   return hit;
+}
+
+UiSystem::Press* UiSystem::FindPress(int id) {
+  for (Press& p : presses_)
+    if (p.id == id) return &p;
+  return nullptr;
 }
 
 PointerEventData UiSystem::MakeData(const PointerEvent& e, const Press& p, SceneObject* hit) const {
@@ -170,46 +245,55 @@ void UiSystem::HandlePointer(const PointerEvent& e) {
   using Type = PointerEvent::Type;
   // A handler of the previous event may have opened or moved things.
   UpdateLayout();
-  const std::vector<Hit> hits = Raycast(e.position);
-  SceneObject* hit = hits.empty() ? nullptr : hits.front().object;
+  StackMark hits(hitStack_);
+  PushHits(e.position);
+  // Handlers may re-enter and grow the stack: keep the top hit by value.
+  const bool anyHit = hitStack_.size() > hits.begin();
+  const Hit top = anyHit ? hitStack_[hits.begin()] : Hit{};
+  SceneObject* hit = top.object;
   auto release = [&](const PointerEvent& ev, bool allowClick) {
-    auto it = presses_.find(ev.id);
-    if (it == presses_.end()) return;
-    Press p = it->second;
-    presses_.erase(it);
+    Press* found = FindPress(ev.id);
+    if (!found) return;
+    Press p = *found;
+    presses_.erase(presses_.begin() + (found - presses_.data()));
     SceneObject* target = p.target.get();
     if (!target) return;
     PointerEventData d = MakeData(ev, p, hit);
-    for (Component* c : Snapshot(*target))
+    ForEachComponent(*target, [&](Component* c) {
       if (c->isActiveAndEnabled()) c->OnPointerUp(d);
+    });
     // The release's target is judged from before the up handlers ran.
-    if (!allowClick || PressTarget(hits) != target) return;
-    for (Component* c : Snapshot(*target))
+    if (!allowClick || PressTarget(anyHit ? &top : nullptr) != target) return;
+    ForEachComponent(*target, [&](Component* c) {
       if (auto* h = dynamic_cast<PointerHandler*>(c); h && c->isActiveAndEnabled()) h->OnPointerClick(d);
+    });
   };
 
   switch (e.type) {
     case Type::Down: {
-      if (presses_.count(e.id)) release(e, false);  // a Down without an Up: the old press ends
-      SceneObject* target = PressTarget(hits);
-      Press p{target, e.position, e.position};
-      presses_[e.id] = p;
+      if (FindPress(e.id)) release(e, false);  // a Down without an Up: the old press ends
+      SceneObject* target = PressTarget(anyHit ? &top : nullptr);
+      Press p{e.id, target, e.position, e.position};
+      if (Press* again = FindPress(e.id)) *again = p;  // an up handler pressed with the same id
+      else presses_.push_back(p);
       if (!target) return;
       PointerEventData d = MakeData(e, p, hit);
-      for (Component* c : Snapshot(*target))
+      ForEachComponent(*target, [&](Component* c) {
         if (c->isActiveAndEnabled()) c->OnPointerDown(d);
+      });
       return;
     }
     case Type::Move: {
-      auto it = presses_.find(e.id);
-      if (it == presses_.end()) return;
-      Press& p = it->second;
-      SceneObject* target = p.target.get();
-      PointerEventData d = MakeData(e, p, hit);
-      p.lastPosition = e.position;
+      Press* found = FindPress(e.id);
+      if (!found) return;
+      // Handlers may press or release and so move the presses: update before they run.
+      PointerEventData d = MakeData(e, *found, hit);
+      found->lastPosition = e.position;
+      SceneObject* target = found->target.get();
       if (!target) return;
-      for (Component* c : Snapshot(*target))
+      ForEachComponent(*target, [&](Component* c) {
         if (auto* h = dynamic_cast<PointerHandler*>(c); h && c->isActiveAndEnabled()) h->OnDrag(d);
+      });
       return;
     }
     case Type::Up:

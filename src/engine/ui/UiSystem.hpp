@@ -17,7 +17,7 @@
 // object. Cancel is an Up without the click. Canvas groups' interactable does not stop hits:
 // a disabled button still catches its press (and does nothing), so presses never fall through
 // a visible control to what lies behind it.
-#include <unordered_map>
+#include <cstddef>
 #include <vector>
 
 #include "engine/core/EngineSystem.hpp"
@@ -31,6 +31,10 @@ namespace engine {
 class RenderBackend;
 class Canvas;
 class Graphic;
+class LayoutGroup;
+class Transform;
+class Component;
+struct GroupState;
 class SceneObject;
 struct PointerEventData;
 
@@ -75,18 +79,38 @@ class UiSystem final : public EngineSystem {
 
  private:
   struct Press {
+    int id = 0;
     Ref<SceneObject> target;
     Vector2 pressPosition;
     Vector2 lastPosition;
   };
-  static void LayoutTree(SceneObject& obj, const RectF* parentRect);
-  static SceneObject* PressTarget(const std::vector<Hit>& hits);
-  // RaycastAll without the layout pass.
-  std::vector<Hit> Raycast(Vector2 position) const;
+  // The scratch stacks below keep the steady frame free of heap allocations. Each user appends
+  // its snapshot at the top and truncates back to where it began when done, so a hook that
+  // re-enters the system (a handler raycasting, say) stacks above and leaves the caller's part
+  // intact. The vectors may move when they grow: hold indices across hooks, never pointers.
+  template <class F>
+  void ForEachComponent(SceneObject& obj, F&& f);
+  template <class F>
+  void Walk(SceneObject& obj, const GroupState& above, F&& visit);
+  void LayoutTree(SceneObject& obj, const RectF* parentRect);
+  // Appends the active, enabled root canvases in drawing order; returns where they begin.
+  size_t PushCanvases();
+  // Appends the hits at `position`, topmost first, without a layout pass; returns where they begin.
+  size_t PushHits(Vector2 position);
+  // The press target of the topmost hit, or null for none.
+  static SceneObject* PressTarget(const Hit* top);
   PointerEventData MakeData(const PointerEvent& e, const Press& p, SceneObject* hit) const;
+  Press* FindPress(int id);
 
   RenderBackend* backend_;
-  std::unordered_map<int, Press> presses_;
+  // Open presses, at most a few; a vector keeps presses from allocating once it has grown.
+  std::vector<Press> presses_;
+  std::vector<PointerEvent> events_;
+  std::vector<Canvas*> canvasStack_;
+  std::vector<Transform*> childStack_;
+  std::vector<Component*> componentStack_;
+  std::vector<LayoutGroup*> layoutStack_;
+  std::vector<Hit> hitStack_;
 };
 
 }  // namespace engine

@@ -253,6 +253,48 @@ TEST_F(Routing, GroupsDisableButtonsAndStillCoverWhatLiesBehind) {
   EXPECT_EQ(clicks, 2);
 }
 
+// Handlers re-enter the UI while an event is routed: queries stack their own hits above the
+// event's, and callback lists changed or raised again mid-raise keep the outer raise intact.
+TEST_F(Routing, HandlersMayQueryTheUiAndChangeCallbacksMidEvent) {
+  Box("Area", 0, 0, 800, 600);
+  Image* aImage = Box("A", 100, 100, 100, 100);
+  Box("B", 300, 100, 100, 100);
+  Button* a = aImage->gameObject().AddComponent<Button>();
+  int clicks = 0;
+  SceneObject* seenDuringUp = nullptr;
+  a->onClick.push_back([&] { ++clicks; });
+  a->onPointerUp.push_back([&](const PointerEventData&) {
+    seenDuringUp = ui.PressTargetAt({350, 150});
+    EXPECT_EQ(ui.RaycastAll({50, 50}).size(), 1u);
+  });
+  Tap({150, 150});
+  ASSERT_NE(seenDuringUp, nullptr);
+  EXPECT_EQ(seenDuringUp->name, "B");
+  EXPECT_EQ(clicks, 1) << "the release is still judged on the hits under the pointer";
+  EXPECT_EQ(Log(), "A:down A:up A:click");
+
+  // An outer list whose callback raises an inner list (large enough to grow the shared
+  // snapshot while the outer callback runs), then replaces itself.
+  Image* area = Box("Pad", 500, 300, 100, 100);
+  auto* outer = area->gameObject().AddComponent<PointerEvents>();
+  auto* inner = w.Create("Inner")->AddComponent<PointerEvents>();
+  std::string seen;
+  for (int i = 0; i < 40; ++i) inner->onPointerDown.push_back([&seen](const PointerEventData&) { seen += "i"; });
+  outer->onPointerDown.push_back([&](const PointerEventData& e) {
+    seen += "[";
+    inner->OnPointerDown(e);
+    seen += "]";
+    outer->onPointerDown.clear();
+    outer->onPointerDown.push_back([&seen](const PointerEventData&) { seen += "new"; });
+  });
+  outer->onPointerDown.push_back([&seen](const PointerEventData&) { seen += "second"; });
+  Tap({550, 350});
+  EXPECT_EQ(seen, "[" + std::string(40, 'i') + "]second") << "the list as it stood when the press came";
+  seen.clear();
+  Tap({550, 350});
+  EXPECT_EQ(seen, "new");
+}
+
 TEST_F(Routing, PointerEventsComponentRelaysEachPointer) {
   Image* area = Box("Area", 0, 0, 800, 600);
   auto* events = area->gameObject().AddComponent<PointerEvents>();
