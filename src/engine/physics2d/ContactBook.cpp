@@ -79,6 +79,8 @@ void ContactBook::BeginContact(b2Contact* contact) {
     p.a = a;
     p.b = b;
     p.trigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
+    p.order = order_.size();
+    order_.push_back(&p);
   }
   p.contacts.push_back(contact);
   if (p.contacts.size() > 1) return;  // the pair already touches through another piece
@@ -112,6 +114,7 @@ void ContactBook::EndContact(b2Contact* contact) {
   e.a = a;
   e.b = b;
   if (!p.trigger) MeasureContact(contact, *a, e.data, false);
+  order_[p.order] = nullptr;
   pairs_.erase(it);
   queue_.push_back(std::move(e));
 }
@@ -154,30 +157,33 @@ void ContactBook::Measure(const Pair& p, Collision2D& out) const {
 void ContactBook::DeliverStep(uint64_t step) {
   step_ = step;
   RunQueue();
-  std::vector<std::pair<uint64_t, uint64_t>> stays;
-  stays.reserve(pairs_.size());
-  for (const auto& [key, p] : pairs_)
-    if (p.enterDelivered && p.enterStep != step) stays.emplace_back(key, p.serial);
-  // The map's order follows collider ids, which a process hands out across worlds; stays go in
-  // the order the pairs began, so a run plays the same whatever ran before it.
-  std::sort(stays.begin(), stays.end(), [](const auto& x, const auto& y) { return x.second < y.second; });
-  for (const auto& [key, serial] : stays) {
-    auto it = pairs_.find(key);
-    if (it == pairs_.end() || it->second.serial != serial) continue;  // ended by an earlier callback
-    const Collider2D* a = it->second.a.get();
-    const Collider2D* b = it->second.b.get();
-    if (!a || !b || (!Listens(*a) && !Listens(*b))) continue;
-    Event e;
-    e.kind = Kind::Stay;
-    e.trigger = it->second.trigger;
-    e.key = key;
-    e.serial = serial;
-    e.a = it->second.a;
-    e.b = it->second.b;
-    if (!e.trigger) Measure(it->second, e.data);
-    Deliver(e);
+  // Stays go in the order the pairs began, not in the map's order, which follows collider ids
+  // that a process hands out across worlds: a run plays the same whatever ran before it.
+  // Callbacks may end pairs (their slots turn nullptr) but never begin one, so the walk can
+  // close the holes as it goes.
+  const size_t count = order_.size();
+  size_t kept = 0;
+  for (size_t i = 0; i < count; ++i) {
+    Pair* p = order_[i];
+    if (!p) continue;
+    p->order = kept;
+    order_[kept++] = p;
+    if (p->enterDelivered && p->enterStep != step) DeliverStay(*p);
   }
+  order_.erase(order_.begin() + static_cast<std::ptrdiff_t>(kept), order_.begin() + static_cast<std::ptrdiff_t>(count));
   RunQueue();
+}
+
+void ContactBook::DeliverStay(const Pair& p) {
+  const Collider2D* a = p.a.get();
+  const Collider2D* b = p.b.get();
+  if (!a || !b || (!Listens(*a) && !Listens(*b))) return;
+  // Copies: the callbacks may end this pair.
+  const Ref<Collider2D> ra = p.a, rb = p.b;
+  const bool trigger = p.trigger;
+  Collision2D data;
+  if (!trigger) Measure(p, data);
+  DeliverPair(Kind::Stay, trigger, ra, rb, data);
 }
 
 void ContactBook::DeliverNow() { RunQueue(); }
@@ -186,9 +192,14 @@ void ContactBook::RunQueue() {
   // Callbacks may end more contacts; their exits are queued and handled in a later round (or
   // at once by a nested delivery).
   while (!queue_.empty()) {
-    std::vector<Event> events = std::move(queue_);
-    queue_.clear();
+    // The queue swaps buffers with the spare instead of giving its own away, so the steady
+    // state allocates nothing. A nested round finds the spare taken and makes its own.
+    std::vector<Event> events = std::move(spare_);
+    spare_.clear();
+    events.swap(queue_);
     for (const Event& e : events) Deliver(e);
+    events.clear();
+    if (events.capacity() > spare_.capacity()) spare_ = std::move(events);
   }
 }
 
@@ -207,21 +218,28 @@ void ContactBook::Deliver(const Event& e) {
     return;  // its enter never reached anyone
   }
   Collision2D data = e.data;
+  DeliverPair(e.kind, e.trigger, e.a, e.b, data);
+}
+
+void ContactBook::DeliverPair(Kind kind, bool trigger, const Ref<Collider2D>& ra, const Ref<Collider2D>& rb, Collision2D& data) {
+  Collider2D* a = ra.get();
+  Collider2D* b = rb.get();
+  if (!a || !b) return;
   data.normal = data.normal.normalized();
   data.collider = b;
   data.rigidbody = b->attachedRigidbody();
   data.otherCollider = a;
   data.otherRigidbody = a->attachedRigidbody();
-  DeliverSide(*a, *b, e.kind, e.trigger, &data);
-  a = e.a.get();
-  b = e.b.get();
+  DeliverSide(*a, *b, kind, trigger, &data);
+  a = ra.get();
+  b = rb.get();
   if (!a || !b) return;
   Collision2D flipped = Flipped(data);
   flipped.collider = a;
   flipped.rigidbody = a->attachedRigidbody();
   flipped.otherCollider = b;
   flipped.otherRigidbody = b->attachedRigidbody();
-  DeliverSide(*b, *a, e.kind, e.trigger, &flipped);
+  DeliverSide(*b, *a, kind, trigger, &flipped);
 }
 
 void ContactBook::DeliverSide(Collider2D& own, Collider2D& other, Kind kind, bool trigger, const Collision2D* c) {

@@ -9,6 +9,7 @@
 // once, while both colliders still exist.
 #include <box2d/b2_world_callbacks.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -50,6 +51,7 @@ class ContactBook final : public b2ContactListener, public b2ContactFilter {
     bool trigger = false;
     bool enterDelivered = false;
     uint64_t enterStep = 0;
+    size_t order = 0;  // index in order_
     std::vector<b2Contact*> contacts;
   };
   enum class Kind : uint8_t { Enter, Exit, Stay };
@@ -67,12 +69,20 @@ class ContactBook final : public b2ContactListener, public b2ContactFilter {
   void Measure(const Pair& p, Collision2D& out) const;
   void MeasureContact(b2Contact* c, const Collider2D& a, Collision2D& out, bool withPoints) const;
   void Deliver(const Event& e);
+  void DeliverStay(const Pair& p);
+  /// Both sides of one event; data comes measured from a's side.
+  void DeliverPair(Kind kind, bool trigger, const Ref<Collider2D>& ra, const Ref<Collider2D>& rb, Collision2D& data);
   void DeliverSide(Collider2D& own, Collider2D& other, Kind kind, bool trigger, const Collision2D* c);
   void RunQueue();
 
   Physics2DWorld& world_;
+  // Node-based: a Pair stays put while others come and go, so order_ can point at it.
   std::unordered_map<uint64_t, Pair> pairs_;
+  // Every pair in the order it began (serials only grow); nullptr where a pair has ended since.
+  // Pairs only begin inside b2World::Step, so while callbacks run this only gains holes.
+  std::vector<Pair*> order_;
   std::vector<Event> queue_;
+  std::vector<Event> spare_;  // a drained queue's buffer, kept for the next round
   uint64_t nextSerial_ = 1;
   uint64_t step_ = 0;
   const Scene* unloading_ = nullptr;

@@ -154,12 +154,13 @@ void Physics2DWorld::FixedStep(float dt) {
 
   for (Rigidbody2D* rb : bodies_)
     if (rb->body_) rb->FinishMove();
-  std::vector<HingeJoint2D*> broken;
+  // Disabling a hinge takes it out of joints_, hence the second pass.
+  brokenJoints_.clear();
   for (HingeJoint2D* j : joints_) {
     j->lastInvDt_ = 1.0f / dt;
-    if (j->ShouldBreak(1.0f / dt)) broken.push_back(j);
+    if (j->ShouldBreak(1.0f / dt)) brokenJoints_.push_back(j);
   }
-  for (HingeJoint2D* j : broken) {
+  for (HingeJoint2D* j : brokenJoints_) {
     j->broken_ = true;
     j->SetEnabled(false);
   }

@@ -130,6 +130,7 @@ class Physics2DWorld final : public EngineSystem {
   std::unordered_map<const Transform*, Rigidbody2D*> interpolating_;
   std::vector<std::pair<int, Rigidbody2D*>> writeBackOrder_, sorted_;
   std::vector<size_t> depthStart_;
+  std::vector<HingeJoint2D*> brokenJoints_;  // scratch of FixedStep
   uint64_t stepCount_ = 0;
   float lastDt_ = 0.02f;
   bool inStep_ = false;

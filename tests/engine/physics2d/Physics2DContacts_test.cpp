@@ -258,4 +258,37 @@ TEST(Physics2DContacts, ObjectsDestroyedBeforeDeliveryAreSkipped) {
   EXPECT_EQ(refs[0].get() == nullptr, refs[1].get() != nullptr);  // exactly one is left
 }
 
+TEST(Physics2DContacts, StaysFollowTheOrderContactsBeganAndSkipPairsEndedMeanwhile) {
+  PhysicsTestWorld w;
+  SceneObject* floor = Floor(w);
+  auto* floorLog = floor->AddComponent<Recorder>();
+  // Made first (lowest collider id) but dropped from highest, so it lands last.
+  SceneObject* c = w.DynamicCircle("c", {3, 4}, 0.5f);
+  w.DynamicCircle("a", {-3, 0.6f}, 0.5f);
+  SceneObject* b = w.DynamicCircle("b", {0, 2}, 0.5f);
+  w.Seconds(3.0f);
+  ASSERT_NE(c->GetComponent<Rigidbody2D>(), nullptr);
+  auto sequence = [&] {
+    std::string s;
+    for (const Entry& e : floorLog->log) s += e.kind + ":" + e.other + " ";
+    return s;
+  };
+  floorLog->log.clear();
+  w.Frames(1);
+  EXPECT_EQ(sequence(), "stay:a stay:b stay:c ");
+
+  // The first stay ends b's contact: its exit comes at once, and b gets no stay after it.
+  floorLog->log.clear();
+  floorLog->onEvent = [&](const Entry& e) {
+    if (e.kind == "stay" && e.other == "a") b->GetComponent<CircleCollider2D>()->SetEnabled(false);
+  };
+  w.Frames(1);
+  EXPECT_EQ(sequence(), "stay:a exit:b stay:c ");
+  floorLog->onEvent = nullptr;
+  floorLog->log.clear();
+  w.Frames(2);
+  EXPECT_EQ(sequence(), "stay:a stay:c stay:a stay:c ");
+}
+
+
 }  // namespace
