@@ -22,6 +22,15 @@ using testing_support::InputWorld;
 
 constexpr Vector2 kPress{500, 300};
 
+/// A drag-mode world that has just loosed one arrow to the right; returns it, in flight.
+Arrow* ShootOneArrow(InputWorld& world) {
+  world.AddMode<PlayerInput_Drag>();
+  world.Down(kPress);
+  world.Move(kPress + Vector2{200, 0});
+  world.Up(kPress + Vector2{200, 0});
+  return world.archer->CurrentArrow();
+}
+
 TEST(DragInput, PowerIsTheDragLengthOverAThirdOfAScreenWidthFullAt015) {
   InputWorld world;
   world.AddMode<PlayerInput_Drag>();
@@ -93,11 +102,7 @@ TEST(DragInput, TheDeadZoneNocksNothingAndTakesTheArrowBackOff) {
 
 TEST(DragInput, APressWhileTheArrowFliesTeleportsToIt) {
   InputWorld world;
-  world.AddMode<PlayerInput_Drag>();
-  world.Down(kPress);
-  world.Move(kPress + Vector2{200, 0});
-  world.Up(kPress + Vector2{200, 0});
-  Arrow* arrow = world.archer->CurrentArrow();
+  Arrow* arrow = ShootOneArrow(world);
   ASSERT_TRUE(arrow && arrow->IsFlying());
   world.w().Seconds(0.3f);
   const int lights = world.Haptic(HapticType::Light);
@@ -116,11 +121,7 @@ TEST(DragInput, APressWhileTheArrowFliesTeleportsToIt) {
 
 TEST(DragInput, ADragWhileTheLastArrowStillFliesNocksAFreshOne) {
   InputWorld world;
-  world.AddMode<PlayerInput_Drag>();
-  world.Down(kPress);
-  world.Move(kPress + Vector2{200, 0});
-  world.Up(kPress + Vector2{200, 0});
-  Arrow* flying = world.archer->CurrentArrow();
+  Arrow* flying = ShootOneArrow(world);
   ASSERT_TRUE(flying && flying->IsFlying());
   world.w().Frames(3);
   // A wall just ahead: the arrow lands within 0.2 s, so the press cannot teleport.
