@@ -1,7 +1,5 @@
 #include "game/bots/BotArcher.hpp"
 
-#include <memory>
-
 #include "engine/physics2d/Rigidbody2D.hpp"
 #include "game/bots/ArcherAim.hpp"
 #include "game/combat/AvatarArcher.hpp"
@@ -35,10 +33,7 @@ engine::Routine BotArcher::IBrainLoop() {
       continue;
     }
     self->RestArms(false);
-    std::shared_ptr<ArcherAim> aim = ArcherAim::Begin(*self, *player, spread, kSweepSeconds);
-    co_await engine::WaitSeconds(kSweepSeconds);
-    co_await engine::WaitSeconds(ArcherAim::kPreShotWait);
-    aim->Release();
+    co_await ArcherAim::IAimedShot(self, player, spread, kSweepSeconds);
     co_await engine::WaitSeconds(kAfterShotWait);
   }
 }

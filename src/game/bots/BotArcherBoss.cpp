@@ -1,7 +1,5 @@
 #include "game/bots/BotArcherBoss.hpp"
 
-#include <memory>
-
 #include "engine/core/Random.hpp"
 #include "game/bots/ArcherAim.hpp"
 #include "game/combat/Arrow.hpp"
@@ -37,10 +35,7 @@ engine::Routine BotArcherBoss::IBrainLoop() {
       co_await engine::WaitSeconds(Random::Range(kAfterTeleportWaitMin, kAfterTeleportWaitMax));
       continue;
     }
-    std::shared_ptr<ArcherAim> aim = ArcherAim::Begin(*self, *player, spread, kSweepSeconds);
-    co_await engine::WaitSeconds(kSweepSeconds);
-    co_await engine::WaitSeconds(ArcherAim::kPreShotWait);
-    aim->Release();
+    co_await ArcherAim::IAimedShot(self, player, spread, kSweepSeconds);
     co_await engine::WaitSeconds(Random::Range(kAfterShotWaitMin, kAfterShotWaitMax));
   }
 }
