@@ -56,13 +56,4 @@ void ArcherAim::Release() const {
   a->RestArms(true);
 }
 
-engine::Routine ArcherAim::IAimedShot(engine::Ref<AvatarArcher> shooter, engine::Ref<AvatarArcher> target,
-                                      float spread, float sweepSeconds) {
-  if (!shooter || !target) co_return;
-  const std::shared_ptr<ArcherAim> aim = Begin(*shooter, *target, spread, sweepSeconds);
-  co_await engine::WaitSeconds(sweepSeconds);
-  co_await engine::WaitSeconds(kPreShotWait);
-  aim->Release();
-}
-
 }  // namespace game

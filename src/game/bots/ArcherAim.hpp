@@ -11,7 +11,6 @@
 #include <memory>
 
 #include "engine/core/Ref.hpp"
-#include "engine/core/Routine.hpp"
 #include "engine/core/Vector.hpp"
 
 namespace game {
@@ -43,11 +42,6 @@ struct ArcherAim {
   /// Final aim onto the solution, the shot, arms down. Nothing when the archer is gone or
   /// holds no arrow.
   void Release() const;
-
-  /// One whole aimed shot as a brain awaits it: Begin, the sweep, the pre-shot wait, Release.
-  /// Stopping the awaiting brain stops this too, so a stopped bot never shoots.
-  static engine::Routine IAimedShot(engine::Ref<AvatarArcher> shooter, engine::Ref<AvatarArcher> target, float spread,
-                                    float sweepSeconds);
 
   /// The sweep's aim at progress t (clamped to [0, 1]).
   engine::Vector2 SweepDirection(float t) const;

@@ -1,5 +1,7 @@
 #include "game/bots/BotArcher.hpp"
 
+#include <memory>
+
 #include "engine/physics2d/Rigidbody2D.hpp"
 #include "game/bots/ArcherAim.hpp"
 #include "game/combat/AvatarArcher.hpp"
@@ -33,7 +35,10 @@ engine::Routine BotArcher::IBrainLoop() {
       continue;
     }
     self->RestArms(false);
-    co_await ArcherAim::IAimedShot(self, player, spread, kSweepSeconds);
+    std::shared_ptr<ArcherAim> aim = ArcherAim::Begin(*self, *player, spread, kSweepSeconds);
+    co_await engine::WaitSeconds(kSweepSeconds);
+    co_await engine::WaitSeconds(ArcherAim::kPreShotWait);
+    aim->Release();
     co_await engine::WaitSeconds(kAfterShotWait);
   }
 }

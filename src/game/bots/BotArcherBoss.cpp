@@ -1,5 +1,7 @@
 #include "game/bots/BotArcherBoss.hpp"
 
+#include <memory>
+
 #include "engine/core/Random.hpp"
 #include "game/bots/ArcherAim.hpp"
 #include "game/combat/Arrow.hpp"
@@ -35,7 +37,10 @@ engine::Routine BotArcherBoss::IBrainLoop() {
       co_await engine::WaitSeconds(Random::Range(kAfterTeleportWaitMin, kAfterTeleportWaitMax));
       continue;
     }
-    co_await ArcherAim::IAimedShot(self, player, spread, kSweepSeconds);
+    std::shared_ptr<ArcherAim> aim = ArcherAim::Begin(*self, *player, spread, kSweepSeconds);
+    co_await engine::WaitSeconds(kSweepSeconds);
+    co_await engine::WaitSeconds(ArcherAim::kPreShotWait);
+    aim->Release();
     co_await engine::WaitSeconds(Random::Range(kAfterShotWaitMin, kAfterShotWaitMax));
   }
 }
