@@ -1,8 +1,12 @@
 #include "engine/assets/ObjectDump.hpp"
 
 #include <algorithm>
+#include <exception>
 
 #include "engine/assets/ComponentRegistry.hpp"
+#include "engine/assets/ObjectBuilder.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/core/Scene.hpp"
 #include "engine/core/SceneObject.hpp"
 
 namespace engine {
@@ -130,5 +134,22 @@ ojson Dump(SceneObject& obj, const SceneObject& root) {
 }  // namespace
 
 nlohmann::ordered_json DumpObject(SceneObject& root) { return Dump(root, root); }
+
+SceneObject* CloneObject(SceneObject& source, Transform* parent, std::string* error) {
+  const nlohmann::json tree = DumpObject(source);
+  Scene* scene = parent ? parent->gameObject().scene() : source.scene();
+  if (!scene) scene = &Engine::Get().ActiveScene();
+  ObjectBuilder builder("copy of " + source.name, *scene, true);
+  try {
+    SceneObject* copy = builder.BuildTree(tree, parent, source.name, source.name);
+    builder.ResolveRefs();
+    copy->Awaken();
+    return copy;
+  } catch (const std::exception& e) {
+    if (error) *error = e.what();
+  }
+  builder.DestroyBuilt();
+  return nullptr;
+}
 
 }  // namespace engine

@@ -4,12 +4,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <exception>
 
-#include <nlohmann/json.hpp>
 
-#include "engine/assets/ComponentRegistry.hpp"
-#include "engine/assets/ObjectBuilder.hpp"
 #include "engine/assets/ObjectDump.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Input.hpp"
@@ -17,7 +13,6 @@
 #include "engine/render/Camera.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
-#include "engine/ui/UiComponents.hpp"
 #include "game/combat/Avatar.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/ui/ButtonBinding.hpp"
@@ -31,26 +26,12 @@ using engine::SceneObject;
 using engine::Transform;
 using engine::Vector3;
 
-// A copy of `source` and its subtree as the last child of `parent`, rebuilt through the loader's
-// object format so every component comes across with its declared fields (refs inside the copied
-// tree point into the copy). Null, with a message, when the tree cannot be rebuilt.
+// A copy of a HUD template piece under `parent`; null, reported once, when it cannot be made.
 SceneObject* CopyObject(SceneObject& source, Transform* parent) {
-  // The loader knows component types by name; the UI types are what HUD pieces are made of.
-  engine::RegisterUiComponents<engine::ComponentRegistry>();
-  const nlohmann::json tree = nlohmann::json::parse(engine::DumpObject(source).dump());
-  engine::Scene* scene = parent ? parent->gameObject().scene() : source.scene();
-  if (!scene) scene = &engine::Engine::Get().ActiveScene();
-  engine::ObjectBuilder builder("HudUi copy", *scene, true);
-  try {
-    SceneObject* copy = builder.BuildTree(tree, parent, source.name, source.name);
-    builder.ResolveRefs();
-    copy->Awaken();
-    return copy;
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "HudUi: cannot copy '%s': %s\n", source.name.c_str(), e.what());
-  }
-  builder.DestroyBuilt();
-  return nullptr;
+  std::string error;
+  SceneObject* copy = engine::CloneObject(source, parent, &error);
+  if (!copy) std::fprintf(stderr, "HudUi: cannot copy '%s': %s\n", source.name.c_str(), error.c_str());
+  return copy;
 }
 
 // Moves a UI object's pivot to a screen position. A rect never laid out yet (created or kept

@@ -291,6 +291,19 @@ TEST_F(TemplateLoading, DumpReadsBackAsTheSameTree) {
   EXPECT_TRUE(NearlyEqual(dump, again)) << dump.dump(2) << "\n---\n" << again.dump(2);
 }
 
+TEST_F(TemplateLoading, ACloneCarriesTheFieldsAndPointsIntoItself) {
+  SceneObject* first = Instantiate("archer");
+  ASSERT_NE(first, nullptr) << Templates::LastError();
+  SceneObject* holder = first->scene()->CreateObject("Holder");
+  std::string error;
+  SceneObject* copy = CloneObject(*first, &holder->transform(), &error);
+  ASSERT_NE(copy, nullptr) << error;
+  EXPECT_EQ(copy->transform().parent(), &holder->transform());
+  EXPECT_TRUE(NearlyEqual(DumpObject(*first), DumpObject(*copy)));
+  EXPECT_EQ(copy->GetComponent<Everything>()->head.get(), copy->transform().Find("Body/Head")->gameObject().GetComponent<Head>())
+      << "refs inside the tree point into the copy";
+}
+
 TEST_F(TemplateLoading, RegistryCreatesByNameAndAlias) {
   ComponentRegistry::Register<Head>("HeadAlias");
   auto made = ComponentRegistry::Create("HeadAlias");

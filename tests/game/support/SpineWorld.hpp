@@ -1,6 +1,8 @@
 #pragma once
 // A headless world with the game's UI root, fake platform services and a fresh settings store:
 // the fixture of the flow and screen tests. Scenes are empty ones registered in code.
+#include "engine/assets/ComponentRegistry.hpp"
+#include "engine/ui/UiComponents.hpp"
 #include <string>
 #include <vector>
 
@@ -38,6 +40,8 @@ class SpineWorld {
     platform::Analytics::Bind(&analytics);
     platform::Consent::Bind(&consent);
     platform::Haptics::Bind(&haptics);
+    // The UI types too, as the game installs them: HUD pieces are copied through the loader.
+    engine::RegisterUiComponents<engine::ComponentRegistry>();
     game::RegisterGameComponents();
     w.engine().AddSystem(&ui);
     for (const char* scene : {"Menu", "Tutorial", "Level 1", "Level 2", "1 1"})
