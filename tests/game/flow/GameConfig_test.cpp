@@ -1,5 +1,7 @@
 #include "game/flow/GameConfig.hpp"
 
+#include "engine/assets/AssetPaths.hpp"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -112,7 +114,7 @@ TEST(GameConfig, MalformedJsonIsRefusedWithItsLocation) {
 
 TEST(GameConfig, ShippedConfigLoads) {
   std::string error;
-  auto config = GameConfig::LoadFile(std::string(BLINKBOW_SOURCE_ASSETS) + "/" + GameConfig::kAssetPath, &error);
+  auto config = GameConfig::LoadFile((engine::AssetPaths::Root() / GameConfig::kAssetPath).string(), &error);
   ASSERT_TRUE(config) << error;
   EXPECT_FALSE(config->tutorialLevels.empty());
   EXPECT_FALSE(config->levels.empty());
