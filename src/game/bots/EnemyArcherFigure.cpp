@@ -86,7 +86,7 @@ AvatarArcher* BuildEnemyArcher(engine::Scene& scene, Transform* parent, const En
   SceneObject* markerObj = Child(scene, "AimMarker", f.aimPivot);
   auto* marker = Attach<engine::SpriteRenderer>(markerObj);
   marker->sprite = "soft_circle";
-  marker->size = {0.9f, 0.9f};
+  marker->size = {0.7f, 0.7f};
   marker->color = options.aimLineColor;
   marker->sortingOrder = 31;
   archer->aimHitMarker = marker;

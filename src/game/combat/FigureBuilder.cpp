@@ -16,6 +16,7 @@
 #include "engine/physics2d/HingeJoint2D.hpp"
 #include "engine/physics2d/Rigidbody2D.hpp"
 #include "game/combat/AvatarArcher.hpp"
+#include "game/combat/BowString.hpp"
 #include "game/combat/Rigidbody2DBalance.hpp"
 #include "game/combat/SimpleIK.hpp"
 
@@ -131,20 +132,13 @@ SceneObject* MakeChild(engine::Scene& scene, const char* name, Transform* parent
 
 constexpr float kBowHalf = 0.62f, kBowBulge = 0.2f, kBowThick = 0.06f;
 constexpr float kBowGrip = kBowBulge - kBowThick * 0.5f;  // middle of the wood
-constexpr float kStringWidth = 0.015f;
-
-/// A thin quad from a to b.
-void DrawSegment(ShapeRenderer* r, Vector2 a, Vector2 b, float width) {
-  const Vector2 d = (b - a).normalized();
-  const Vector2 n{-d.y * width * 0.5f, d.x * width * 0.5f};
-  r->shape = ShapeKind::Polygon;
-  r->points = {a + n, b + n, b - n, a - n};
-}
+constexpr float kStringWidth = 0.022f;
 
 /// A bow in its object's space: the limbs run along x through the origin, the wood bulging
-/// towards +y (the aim), the string drawn back from both tips to the nock at (0, nockY).
-/// sx mirrors which half of the string is which, so a mirrored figure's parts mirror by name.
-void DrawBow(engine::Scene& scene, Transform* bow, int layer, int order, float nockY, float sx) {
+/// towards +y (the aim), the string drawn back from both tips to the nock at (0, nockY) until
+/// its BowString is given a grip. sx mirrors which half of the string is which, so a mirrored
+/// figure's parts mirror by name.
+BowString* DrawBow(engine::Scene& scene, Transform* bow, int layer, int order, float nockY, float sx) {
   auto* limb = Attach<ShapeRenderer>(&bow->gameObject());
   limb->shape = ShapeKind::Polygon;
   limb->color = Color::FromHex(0x6B4226);
@@ -158,13 +152,18 @@ void DrawBow(engine::Scene& scene, Transform* bow, int layer, int order, float n
     float t = -1.0f + 2.0f * static_cast<float>(i) / kSteps;
     limb->points.push_back({(kBowHalf - 0.02f) * t, (kBowBulge - kBowThick) * (1.0f - t * t) - 0.01f});
   }
-  for (float side : {-1.0f, 1.0f}) {
-    SceneObject* half = MakeChild(scene, side < 0.0f ? "bowStringA" : "bowStringB", bow, layer);
-    auto* s = Attach<ShapeRenderer>(half);
-    DrawSegment(s, {side * sx * (kBowHalf - 0.01f), 0.0f}, {0.0f, nockY}, kStringWidth);
-    s->color = Color::FromHex(0xE8E2D0);
-    s->sortingOrder = order;
+  auto* string = Attach<BowString>(&bow->gameObject());
+  string->width = kStringWidth;
+  string->tipA = {-sx * (kBowHalf - 0.01f), 0.0f};
+  string->tipB = {sx * (kBowHalf - 0.01f), 0.0f};
+  for (bool a : {true, false}) {
+    auto* r = Attach<ShapeRenderer>(MakeChild(scene, a ? "bowStringA" : "bowStringB", bow, layer));
+    BowString::SetSegment(*r, a ? string->tipA : string->tipB, {0.0f, nockY}, kStringWidth);
+    r->color = Color::FromHex(0xE8E2D0);
+    r->sortingOrder = order;
+    (a ? string->halfA : string->halfB) = r;
   }
+  return string;
 }
 
 Transform* MakePoint(engine::Scene& scene, const char* name, Transform* parent, int layer, Vector3 localPos) {
@@ -238,6 +237,7 @@ Figure BuildFigure(engine::Scene& scene, Transform* parent, const FigureOptions&
   f.head = made.at("head")->GetComponent<engine::Rigidbody2D>();
   Transform& torso = made.at("torso")->transform();
 
+  BowString* bowString = nullptr;
   if (options.bow) {
     SceneObject* pivot = MakeChild(scene, "aimPivot", &torso, options.layer);
     f.aimPivot = &pivot->transform();
@@ -245,7 +245,7 @@ Figure BuildFigure(engine::Scene& scene, Transform* parent, const FigureOptions&
     f.aimPivot->SetLocalEulerAngles({0.0f, 0.0f, -90.0f * sx});  // aimed forward
     // The bow is symmetric about the aim, so a mirrored figure needs no mirrored bow.
     Transform* bow = MakePoint(scene, "bow", f.aimPivot, options.layer, {0.0f, kBowDistance, 0.0f});
-    DrawBow(scene, bow, options.layer, body + 1, kNockDistance - kBowDistance, sx);
+    bowString = DrawBow(scene, bow, options.layer, body + 1, kNockDistance - kBowDistance, sx);
     f.bowGrip = MakePoint(scene, "bowGrip", bow, options.layer, {0.0f, kBowGrip, 0.0f});
     f.stringGrip = MakePoint(scene, "stringGrip", f.aimPivot, options.layer, {0.0f, kNockDistance, 0.0f});
     f.arrowRest = MakePoint(scene, "arrowRest", f.aimPivot, options.layer, {0.0f, kArrowTipDistance, 0.0f});
@@ -260,6 +260,10 @@ Figure BuildFigure(engine::Scene& scene, Transform* parent, const FigureOptions&
   };
   f.bowHandTarget = handTarget("bowHandTarget", f.bowGrip, f.bowHandRest);
   f.stringHandTarget = handTarget("stringHandTarget", f.stringGrip, f.stringHandRest);
+  if (bowString) {
+    bowString->grip = f.stringGrip;
+    bowString->hands = {f.bowHandTarget, f.stringHandTarget};  // crossed hands draw it too
+  }
 
   // The look pivot sits in the middle of the head; its forward axis is the look. The face under
   // it is turned back into the drawing plane, so it lies flat whichever way the head looks

@@ -91,15 +91,18 @@ struct RigWorld {
   }
 };
 
-// How far (degrees) the chord between the bow's tips is from square to `aim`, and checks that
-// the wood bulges along the aim with the string on the archer's side.
-void ExpectBowAcross(const RigWorld& w, Vector2 aim) {
+// The chord between the bow's tips square to `aim` within 3 degrees, the wood bulging along the
+// aim, and the string on the archer's side: drawn back to the nock, or hanging straight.
+void ExpectBowAcross(const RigWorld& w, Vector2 aim, bool drawn) {
   auto [a, b] = w.Tips();
   const Vector2 chord = (b - a).normalized();
   EXPECT_LT(std::fabs(Deg(std::asin(Vector2::Dot(chord, aim)))), 3.0f) << "chord square to the aim";
   const Vector2 mid = (a + b) * 0.5f;
   EXPECT_GT(Vector2::Dot(w.Belly() - mid, aim), 0.1f) << "the wood bulges forwards";
-  EXPECT_LT(Vector2::Dot(w.Nock() - mid, aim), -0.3f) << "the string is drawn back towards the archer";
+  if (drawn)
+    EXPECT_LT(Vector2::Dot(w.Nock() - mid, aim), -0.3f) << "the string is drawn back towards the archer";
+  else
+    EXPECT_NEAR(Vector2::Dot(w.Nock() - mid, aim), 0.0f, 0.02f) << "the string hangs straight";
 }
 
 class ArcherRig : public ::testing::TestWithParam<Kind> {};
@@ -115,11 +118,11 @@ TEST_P(ArcherRig, BowStandsAcrossTheArrowAtEveryAimAndAtRest) {
     w.cw.w.Frames(1);
     const Vector2 arrowUp = Xy(w.archer->CurrentArrow()->transform().up());
     EXPECT_GT(Vector2::Dot(arrowUp, aim), 0.9999f) << "the nocked arrow points along the aim";
-    ExpectBowAcross(w, arrowUp);
+    ExpectBowAcross(w, arrowUp, true);
   }
   w.archer->RestArms(true);
   w.cw.w.Seconds(0.3f);
-  ExpectBowAcross(w, {0.0f, -1.0f});
+  ExpectBowAcross(w, {0.0f, -1.0f}, false);
 }
 
 TEST_P(ArcherRig, HandsHoldTheGripsAndCrossWhenTheAimTurnsToTheBack) {
