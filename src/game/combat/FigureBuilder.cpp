@@ -172,6 +172,34 @@ Transform* MakePoint(engine::Scene& scene, const char* name, Transform* parent, 
   return t;
 }
 
+/// The aim pivot at pivotLocal under the torso, aimed forward, with the bow, its grips and the
+/// nocked arrow's rest; fills those fields of f.
+BowString* BuildBow(engine::Scene& scene, Figure& f, Transform& torso, Vector3 pivotLocal, float sx, int layer,
+                    int order) {
+  f.aimPivot = MakePoint(scene, "aimPivot", &torso, layer, pivotLocal);
+  f.aimPivot->SetLocalEulerAngles({0.0f, 0.0f, -90.0f * sx});
+  // The bow is symmetric about the aim, so a mirrored figure needs no mirrored bow.
+  Transform* bow = MakePoint(scene, "bow", f.aimPivot, layer, {0.0f, kBowDistance, 0.0f});
+  BowString* string = DrawBow(scene, bow, layer, order, kNockDistance - kBowDistance, sx);
+  f.bowGrip = MakePoint(scene, "bowGrip", bow, layer, {0.0f, kBowGrip, 0.0f});
+  f.stringGrip = MakePoint(scene, "stringGrip", f.aimPivot, layer, {0.0f, kNockDistance, 0.0f});
+  f.arrowRest = MakePoint(scene, "arrowRest", f.aimPivot, layer, {0.0f, kArrowTipDistance, 0.0f});
+  return string;
+}
+
+/// The head's look pivot at centreLocal under the head, looking forward. Its forward axis is the
+/// look; the face under it is turned back into the drawing plane, so it lies flat whichever way
+/// the head looks (looking backwards mirrors it).
+Transform* BuildLookPivot(engine::Scene& scene, Transform& head, Vector3 centreLocal, float sx, int layer, int order) {
+  Transform* look = MakePoint(scene, "headLook", &head, layer, centreLocal);
+  look->SetRotation(engine::Quaternion::LookRotation({sx, 0.0f, 0.0f}, Vector3::up()));
+  Transform* face = MakePoint(scene, "face", look, layer, {});
+  face->SetLocalEulerAngles({0.0f, -90.0f, 0.0f});
+  Draw(&face->gameObject(), ShapeKind::Circle, {2.0f * kEyeRadius, 2.0f * kEyeRadius}, kEye,
+       Color::FromHex(0xF2E6D8), order);
+  return look;
+}
+
 }  // namespace
 
 std::span<const FigurePartSpec> FigurePartTable() { return kParts; }
@@ -237,19 +265,9 @@ Figure BuildFigure(engine::Scene& scene, Transform* parent, const FigureOptions&
   f.head = made.at("head")->GetComponent<engine::Rigidbody2D>();
   Transform& torso = made.at("torso")->transform();
 
-  BowString* bowString = nullptr;
-  if (options.bow) {
-    SceneObject* pivot = MakeChild(scene, "aimPivot", &torso, options.layer);
-    f.aimPivot = &pivot->transform();
-    f.aimPivot->SetLocalPosition(LocalTo(torso, root, mirror(kAimPivot)));
-    f.aimPivot->SetLocalEulerAngles({0.0f, 0.0f, -90.0f * sx});  // aimed forward
-    // The bow is symmetric about the aim, so a mirrored figure needs no mirrored bow.
-    Transform* bow = MakePoint(scene, "bow", f.aimPivot, options.layer, {0.0f, kBowDistance, 0.0f});
-    bowString = DrawBow(scene, bow, options.layer, body + 1, kNockDistance - kBowDistance, sx);
-    f.bowGrip = MakePoint(scene, "bowGrip", bow, options.layer, {0.0f, kBowGrip, 0.0f});
-    f.stringGrip = MakePoint(scene, "stringGrip", f.aimPivot, options.layer, {0.0f, kNockDistance, 0.0f});
-    f.arrowRest = MakePoint(scene, "arrowRest", f.aimPivot, options.layer, {0.0f, kArrowTipDistance, 0.0f});
-  }
+  BowString* bowString = options.bow ? BuildBow(scene, f, torso, LocalTo(torso, root, mirror(kAimPivot)), sx,
+                                               options.layer, body + 1)
+                                     : nullptr;
   f.bowHandRest = MakePoint(scene, "bowHandRest", &torso, options.layer, LocalTo(torso, root, mirror(kBowHandRest)));
   f.stringHandRest =
       MakePoint(scene, "stringHandRest", &torso, options.layer, LocalTo(torso, root, mirror(kStringHandRest)));
@@ -265,16 +283,8 @@ Figure BuildFigure(engine::Scene& scene, Transform* parent, const FigureOptions&
     bowString->hands = {f.bowHandTarget, f.stringHandTarget};  // crossed hands draw it too
   }
 
-  // The look pivot sits in the middle of the head; its forward axis is the look. The face under
-  // it is turned back into the drawing plane, so it lies flat whichever way the head looks
-  // (looking backwards mirrors it).
   Transform& head = made.at("head")->transform();
-  f.headLook = MakePoint(scene, "headLook", &head, options.layer, LocalTo(head, root, mirror(headCentre)));
-  f.headLook->SetRotation(engine::Quaternion::LookRotation({sx, 0.0f, 0.0f}, Vector3::up()));
-  Transform* face = MakePoint(scene, "face", f.headLook, options.layer, {});
-  face->SetLocalEulerAngles({0.0f, -90.0f, 0.0f});
-  Draw(&face->gameObject(), ShapeKind::Circle, {2.0f * kEyeRadius, 2.0f * kEyeRadius}, kEye,
-       Color::FromHex(0xF2E6D8), body + 1);
+  f.headLook = BuildLookPivot(scene, head, LocalTo(head, root, mirror(headCentre)), sx, options.layer, body + 1);
 
   // Arm bones: each object at its joint, turned so its local x runs along the bone.
   for (const FigureBoneSpec& b : kArms) {
