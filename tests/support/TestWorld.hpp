@@ -1,5 +1,7 @@
 #pragma once
 // A headless engine for tests: fixed frame time, seeded random source, a fresh scene.
+#include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -50,11 +52,10 @@ class TempFolder {
 };
 
 inline TempFolder::TempFolder() {
-  static int counter = 0;
-  path_ = std::filesystem::temp_directory_path() /
-          ("blinkbow-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-  std::filesystem::remove_all(path_);
-  std::filesystem::create_directories(path_);
+  // mkdtemp rather than the process id: every process under node has the same one.
+  std::string pattern = (std::filesystem::temp_directory_path() / "blinkbow-test-XXXXXX").string();
+  if (!::mkdtemp(pattern.data())) throw std::filesystem::filesystem_error("mkdtemp", pattern, std::error_code(errno, std::generic_category()));
+  path_ = pattern;
 }
 
 }  // namespace testing_support

@@ -9,6 +9,7 @@
 #include "app/lib/SoundCheck.hpp"
 #include "app/lib/StateHash.hpp"
 #include "app/lib/TestScene.hpp"
+#include "app/lib/WebLoop.hpp"
 #include "game/audio/AudioManager.hpp"
 #include "game/profile/PlayerData.hpp"
 
@@ -161,46 +162,73 @@ struct LoopEnd {
   bool windowClosed = false;
 };
 
-LoopEnd RunFrames(engine::Engine& e, Display& display, int maxFrames, const Drivers& d) {
-  LoopEnd end;
-  int width = 0, height = 0;
-  float pixelScale = 1.0f;
-  if (d.player) {
-    const ReplayHeader& h = d.player->header();
-    width = h.screenWidth, height = h.screenHeight, pixelScale = h.pixelScale;
-  }
-  // Paused frames do not count towards --frames: no frame advances while paused.
-  for (;;) {
-    if (d.player ? d.player->done() : (maxFrames != 0 && end.frames >= maxFrames)) break;
-    if (!display.PumpEvents()) {
-      end.windowClosed = true;
-      break;
-    }
-    if (display.paused()) {
-      display.WaitWhilePaused();
-      continue;
-    }
-    if (d.autoplay) {
-      const size_t ends = d.autoplay->results().size();
-      d.autoplay->BeforeFrame();
-      ReportLevelEnds(*d.autoplay, ends);
-      if (d.autoplay->finished() || !d.autoplay->error().empty()) break;
-    }
-    float dt = display.NextFrameDelta();  // in a replay only to keep the pacing clock running
+// The frame loop, one frame per Step(): driven by a plain loop on the desktop and by the
+// browser's animation callback in a web page.
+class FrameLoop {
+ public:
+  FrameLoop(engine::Engine& e, Display& display, int maxFrames, const Drivers& d)
+      : e_(e), display_(display), maxFrames_(maxFrames), d_(d) {
     if (d.player) {
-      const ReplayFrame& f = d.player->QueueNextFrame();
-      if (f.resized) width = f.width, height = f.height, pixelScale = f.pixelScale;
+      const ReplayHeader& h = d.player->header();
+      width_ = h.screenWidth, height_ = h.screenHeight, pixelScale_ = h.pixelScale;
+    }
+  }
+
+  /// One frame (or one wait while paused); false once the loop is over.
+  bool Step() {
+    // Paused frames do not count towards --frames: no frame advances while paused.
+    if (d_.player ? d_.player->done() : (maxFrames_ != 0 && end_.frames >= maxFrames_)) return false;
+    if (!display_.PumpEvents()) {
+      end_.windowClosed = true;
+      return false;
+    }
+    if (display_.paused()) {
+#ifndef __EMSCRIPTEN__  // the browser stops calling while the page is hidden
+      display_.WaitWhilePaused();
+#endif
+      return true;
+    }
+    if (d_.autoplay) {
+      const size_t ends = d_.autoplay->results().size();
+      d_.autoplay->BeforeFrame();
+      ReportLevelEnds(*d_.autoplay, ends);
+      if (d_.autoplay->finished() || !d_.autoplay->error().empty()) return false;
+    }
+    float dt = display_.NextFrameDelta();  // in a replay only to keep the pacing clock running
+    if (d_.player) {
+      const ReplayFrame& f = d_.player->QueueNextFrame();
+      if (f.resized) width_ = f.width, height_ = f.height, pixelScale_ = f.pixelScale;
       // Drawing resets the screen to the backend's size; the game must see the recorded one.
-      display.ApplyScreenSize(width, height, pixelScale);
+      display_.ApplyScreenSize(width_, height_, pixelScale_);
       dt = f.dt;
     }
-    if (d.recorder) d.recorder->BeforeFrame(dt);
-    e.Frame(dt);
-    ++end.frames;
-    if (engine::Application::quitRequested()) break;
-    display.Pace();
+    if (d_.recorder) d_.recorder->BeforeFrame(dt);
+    e_.Frame(dt);
+    ++end_.frames;
+    if (engine::Application::quitRequested()) return false;
+#ifndef __EMSCRIPTEN__  // the browser's animation callback paces the frames
+    display_.Pace();
+#endif
+    return true;
   }
-  return end;
+
+  const LoopEnd& end() const { return end_; }
+
+ private:
+  engine::Engine& e_;
+  Display& display_;
+  int maxFrames_;
+  Drivers d_;
+  LoopEnd end_;
+  int width_ = 0, height_ = 0;
+  float pixelScale_ = 1.0f;
+};
+
+LoopEnd RunFrames(engine::Engine& e, Display& display, int maxFrames, const Drivers& d) {
+  FrameLoop loop(e, display, maxFrames, d);
+  while (loop.Step()) {
+  }
+  return loop.end();
 }
 
 }  // namespace
@@ -323,6 +351,14 @@ int App::Run() {
   }
 
   const Drivers drivers{player ? &*player : nullptr, recorder ? &*recorder : nullptr, autoplay ? &*autoplay : nullptr};
+#ifdef __EMSCRIPTEN__
+  // A page's frames come from the browser; the app lives on after this returns.
+  if (!player && !recorder && !autoplay) {
+    auto* loop = new FrameLoop(e, display, o.frames, drivers);  // lives as long as the page
+    RunInBrowser([loop] { return loop->Step(); }, *impl_->store);
+    return 0;
+  }
+#endif
   const LoopEnd end = RunFrames(e, display, o.frames, drivers);
   impl_->store->FlushIfDirty();
 

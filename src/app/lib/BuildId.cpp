@@ -1,13 +1,22 @@
 #include "app/lib/BuildId.hpp"
 
+#ifndef __EMSCRIPTEN__
 #include <elf.h>
 #include <link.h>
+#endif
 
 #include <cstdio>
 #include <cstring>
 
 namespace app {
 
+#ifdef __EMSCRIPTEN__
+// A WebAssembly module carries no GNU build-id note.
+const std::string& ExecutableBuildId() {
+  static const std::string none;
+  return none;
+}
+#else
 namespace {
 
 constexpr size_t Align4(size_t n) { return (n + 3) & ~size_t{3}; }
@@ -50,5 +59,7 @@ const std::string& ExecutableBuildId() {
   }();
   return id;
 }
+
+#endif
 
 }  // namespace app

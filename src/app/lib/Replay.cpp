@@ -1,6 +1,6 @@
 #include "app/lib/Replay.hpp"
 
-#include <bit>
+#include "engine/core/Cpp20.hpp"
 #include <cerrno>
 #include <charconv>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "app/lib/StateHash.hpp"
 
-#include <bit>
+#include "engine/core/Cpp20.hpp"
 #include <cstdio>
 #include <string_view>
 

@@ -2,7 +2,9 @@
 // buffer per clip made the first time the clip plays and freed once the clip is gone.
 #include <AL/al.h>
 #include <AL/alc.h>
+#ifndef __EMSCRIPTEN__
 #include <dlfcn.h>
+#endif
 
 #include <cstdlib>
 #include <string>
@@ -14,6 +16,7 @@ namespace engine {
 
 namespace {
 
+#ifndef __EMSCRIPTEN__
 void SilentAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
 // With no sound card, the ALSA library itself prints a dozen lines while OpenAL Soft probes it,
@@ -29,6 +32,9 @@ void QuietAlsaErrors() {
   using SetHandler = int (*)(Handler);
   if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&SilentAlsaError);
 }
+#else
+void QuietAlsaErrors() {}  // the browser's OpenAL is WebAudio: no ALSA to quiet
+#endif
 
 class OpenAlAudioDevice;
 

@@ -1,6 +1,6 @@
 #include "engine/core/KeyValueStore.hpp"
 
-#include <bit>
+#include "engine/core/Cpp20.hpp"
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>

@@ -5,7 +5,7 @@
 //   StartRoutine(IBlink());
 // Awaitables: NextFrame, NextFixedStep, WaitSeconds (scaled), WaitSecondsRealtime, WaitUntil,
 // WaitWhile, and another Routine (runs it and waits for its end).
-#include <coroutine>
+#include "engine/core/Cpp20.hpp"
 #include <cstddef>
 #include <cstdint>
 #include <functional>

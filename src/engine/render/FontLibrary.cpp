@@ -1,7 +1,9 @@
 #include "engine/render/FontLibrary.hpp"
 
 #include <SDL_ttf.h>
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -26,6 +28,11 @@ bool IsFile(const std::string& path) {
 /// The file fontconfig picks for the family, or "" when its best match is another family or the
 /// wrong weight (fontconfig always answers with *some* font).
 std::string FontconfigFace(const std::string& family, bool bold) {
+#ifdef __EMSCRIPTEN__
+  // The page has no fontconfig; its font files are packed at the sets' own folders.
+  (void)family, (void)bold;
+  return {};
+#else
   static const bool ready = FcInit() == FcTrue;
   if (!ready) return {};
   FcPattern* pattern = FcPatternCreate();
@@ -54,6 +61,7 @@ std::string FontconfigFace(const std::string& family, bool bold) {
     path = reinterpret_cast<const char*>(value);
   FcPatternDestroy(match);
   return IsFile(path) ? path : std::string{};
+#endif
 }
 
 std::uint64_t FontKey(int set, bool bold, int pixelSize, int outline) {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
+#include "engine/core/Cpp20.hpp"
 #include <cstdio>
 #include <filesystem>
 #include <fstream>

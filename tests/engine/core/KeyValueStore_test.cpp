@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
+#include "engine/core/Cpp20.hpp"
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -360,6 +360,9 @@ TEST_F(KeyValueStoreTest, GoodLoadKeepsADamagedLastGoodCopyAside) {
 }
 
 TEST_F(KeyValueStoreTest, FifoUnderTheFileNameDoesNotHang) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "node's file system makes no FIFOs";
+#endif
   ASSERT_EQ(mkfifo(File().c_str(), 0644), 0);
   KeyValueStore store(Options());
   EXPECT_EQ(store.Load(), LoadResult::Defaults);
