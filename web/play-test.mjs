@@ -187,12 +187,14 @@ async function main() {
     if (!keysKept) console.log(`web: settings before the reload: ${saved}\nweb: after: ${kept}`);
     check('a reload keeps the stored progress', !!(p && !p.accept && (p.play || p.level) && keysKept),
       p ? `after reload: ${p.accept ? 'the privacy panel again' : 'no privacy panel, scene ' + p.scene}, ${kept.length} bytes of settings` : 'no game');
-    if (screensDir) {
-      for (const [name, w, h] of [['web-landscape.png', 844, 390], ['web-portrait.png', 390, 844]]) {
-        await page.setViewport({ width: w, height: h, isMobile: true, hasTouch: true, deviceScaleFactor: 2, isLandscape: w > h });
-        await sleep(1500);
-        await page.screenshot({ path: path.join(screensDir, name) });
-      }
+    // A phone turned either way at twice the pixel density: the game takes the page's new size.
+    for (const [name, w, h] of [['web-portrait.png', 390, 844], ['web-landscape.png', 844, 390]]) {
+      await page.setViewport({ width: w, height: h, isMobile: true, hasTouch: true, deviceScaleFactor: 2, isLandscape: w > h });
+      p = await waitFor(page, (s) => s.pixels && s.pixels[0] === w * 2 && s.pixels[1] === h * 2, 5);
+      check(`the game follows the page to ${w}x${h} points`, !!(p && p.pixels[0] === w * 2 && p.pixels[1] === h * 2),
+        p ? `${p.pixels[0]}x${p.pixels[1]} pixels` : '');
+      await sleep(1000);
+      if (screensDir) await page.screenshot({ path: path.join(screensDir, name) });
     }
   } finally {
     if (errors.length) console.log('web: page errors:\n  ' + errors.slice(0, 10).join('\n  '));
