@@ -125,9 +125,10 @@ void FillSettings(Scene& scene, Transform* root, SettingsUi& s) {
   s.closeButton = kit::MakeButton(scene, "CloseButton", panel, "Close", kBottom, {0, 36}, {260, 88});
 }
 
-void FillTutorial(Scene& scene, Transform* root, TutorialUi&) {
-  Transform* panel = &kit::Panel(scene, "Panel", root, kBottomCentre, {0, 40}, {900, 150})->transform();
-  kit::Title(scene, panel, "Tutorial", kCentre, {0, 0}, 48.0f);
+void FillTutorial(Scene& scene, Transform* root, TutorialUi& s) {
+  Transform* panel = &kit::Panel(scene, "Panel", root, kBottomCentre, {0, 40}, {900, 190})->transform();
+  s.tutorialText = kit::Text(kit::Box(scene, "Text", panel, kTop, {0, -16}, {860, 90}), "", 36.0f);
+  s.okButton = kit::MakeButton(scene, "OkButton", panel, "OK", kBottom, {0, 22}, {200, 64}, kit::kPrimary, 34.0f);
 }
 
 void FillCoins(Scene& scene, Transform* root, CurrencyContainerUi& s) {
