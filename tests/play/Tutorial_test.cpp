@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/lib/Autoplay.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Input.hpp"
 #include "engine/core/SceneObject.hpp"
@@ -146,6 +147,32 @@ TEST_F(TutorialLevel, PressingTapTwiceReplacesTheInputModeAndSavesEachTime) {
   Press(*tutorial->joystickButton);
   EXPECT_NE(dynamic_cast<game::PlayerInput_Drag*>(level->playerInput()), nullptr);
   EXPECT_EQ(gm->playerData.ControlType, "Joystick");
+}
+
+TEST_F(TutorialLevel, TheBuiltInPlayerFollowsThePanelsFromAFreshStart) {
+  ASSERT_TRUE(world.engine().scenes().LoadSceneNow("Splash"));
+  app::Autoplay player({.levels = 1});
+  engine::Ref<game::PlayerInput> firstInput;
+  bool seenLevel = false, choseControls = false;
+  for (int frame = 0; frame < 60 * 120 && !player.finished() && player.error().empty(); ++frame) {
+    player.BeforeFrame();
+    world.Frames(1);
+    game::LevelManager* lm = game::LevelManager::Instance;
+    auto* t = world.engine().FindObjectOfType<game::Tutorial>();
+    if (!lm || !t || t->finished()) continue;
+    if (!seenLevel) firstInput = lm->playerInput(), seenLevel = true;
+    if (lm->playerInput() != firstInput.get()) choseControls = true;
+  }
+  ASSERT_EQ(player.error(), "");
+  ASSERT_EQ(player.completed(), 1);
+  EXPECT_EQ(player.results().front().scene, "Tutorial");
+  EXPECT_TRUE(choseControls) << "the joystick button was pressed";
+  game::GameManager* manager = game::GameManager::Instance;
+  ASSERT_NE(manager, nullptr);
+  EXPECT_EQ(manager->playerData.LevelProgress, 1);
+  EXPECT_EQ(manager->playerData.ControlType, "Joystick");
+  const std::vector<AnalyticsEvent> steps = TutorialEvents();
+  EXPECT_EQ(steps, (std::vector<AnalyticsEvent>{kStarted1, kCompleted, kStarted2, kCompleted}));
 }
 
 }  // namespace

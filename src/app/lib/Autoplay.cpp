@@ -194,6 +194,7 @@ engine::Button* Autoplay::ButtonToPress() {
   if (splash_ && Visible(splash_.get()) && splash_->gdprContainer && splash_->gdprContainer->activeInHierarchy() &&
       Pressable(splash_->acceptButton.get()))
     return splash_->acceptButton.get();
+  if (engine::Button* b = TutorialButtonToPress()) return b;
   if (abandoning_ && hud_ && Visible(hud_.get()) && !hud_->fading() && Pressable(hud_->backButton.get()))
     return hud_->backButton.get();
   if (menu_ && !game::LevelManager::Instance && Visible(menu_.get()) && !menu_->fading() &&

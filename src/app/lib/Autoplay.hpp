@@ -32,6 +32,8 @@ class GameOverUi;
 class HudUi;
 class MainMenuUi;
 class LoadingScreenUi;
+class PlayerInput;
+class Tutorial;
 }  // namespace game
 
 namespace Brellow {
@@ -88,6 +90,8 @@ class Autoplay {
   void WatchLevelEnds();
   void LevelLeft();
   engine::Button* ButtonToPress();
+  /// The tutorial's panels: the control choice once per tutorial, then any panel's own button.
+  engine::Button* TutorialButtonToPress();
   void TryClick(engine::Button& button);
   void PlayLevel(game::LevelManager& level);
   void Plan(game::AvatarArcher& player, game::LevelManager& level);
@@ -114,6 +118,12 @@ class Autoplay {
   engine::Ref<game::HudUi> hud_;
   engine::Ref<game::LoadingScreenUi> loading_;
   uint64_t nextScreenSearch_ = 0;
+
+  // The tutorial of the level being played (AutoplayTutorial.cpp).
+  engine::Ref<game::Tutorial> tutorial_;
+  engine::Ref<game::LevelManager> tutorialLevel_;  ///< the level tutorial_ was looked up for
+  engine::Ref<game::PlayerInput> tutorialInput_;  ///< the input mode before the choice
+  bool controlsChosen_ = false;
   bool completeShown_ = false, overShown_ = false;
 
   // Clicking: a button is pressed once its centre held still for a few frames.

@@ -1,0 +1,47 @@
+// The built-in player in the tutorial level: it reads the panels as a person would and presses
+// what they offer through the same pointer path as every other button.
+#include "app/lib/Autoplay.hpp"
+
+#include "engine/core/Engine.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "engine/ui/Button.hpp"
+#include "game/flow/LevelManager.hpp"
+#include "game/flow/Tutorial.hpp"
+#include "game/input/PlayerInput.hpp"
+
+namespace app {
+
+namespace {
+
+bool Offered(const engine::Button* b) { return b && b->gameObject().activeInHierarchy() && b->IsInteractable(); }
+
+// A panel's own delayed button ("Got it"), when that is a button and shows.
+engine::Button* PanelButton(const game::TutorialContainerUi& panel) {
+  engine::Button* b = panel.button ? panel.button->GetComponent<engine::Button>() : nullptr;
+  return Offered(b) ? b : nullptr;
+}
+
+}  // namespace
+
+engine::Button* Autoplay::TutorialButtonToPress() {
+  game::LevelManager* level = game::LevelManager::Instance;
+  if (!level) return nullptr;
+  if (tutorialLevel_.get() != level) {
+    // A new level: look once for its tutorial (most levels have none).
+    tutorialLevel_ = level;
+    tutorial_ = engine::Engine::Get().FindObjectOfType<game::Tutorial>();
+    controlsChosen_ = false;
+    tutorialInput_ = level->playerInput();
+  }
+  game::Tutorial* t = tutorial_.get();
+  if (!t || level->ending()) return nullptr;
+  // The choice is made once it has replaced the level's input mode (the click went through).
+  if (level->playerInput() != tutorialInput_.get()) controlsChosen_ = true;
+  // It drags to aim, so it always takes the joystick.
+  if (!controlsChosen_ && Offered(t->joystickButton.get())) return t->joystickButton.get();
+  if (engine::Button* b = PanelButton(t->controlsContainerUi)) return b;
+  if (engine::Button* b = PanelButton(t->teleportContainerUi)) return b;
+  return nullptr;
+}
+
+}  // namespace app
