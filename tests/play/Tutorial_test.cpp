@@ -144,9 +144,13 @@ TEST_F(TutorialLevel, PressingTapTwiceReplacesTheInputModeAndSavesEachTime) {
   EXPECT_NE(stored.find("\"ControlType\":\"Tap\""), std::string::npos) << stored;
   EXPECT_EQ(level->EnemiesKilledCount(), 0) << "the presses went to the buttons, not to the bow";
 
+  EXPECT_EQ(tap->targetGraphic->color, tutorial->chosenColor) << "the scheme in use stands out";
+  EXPECT_EQ(tutorial->joystickButton->targetGraphic->color, tutorial->otherColor);
+
   Press(*tutorial->joystickButton);
   EXPECT_NE(dynamic_cast<game::PlayerInput_Drag*>(level->playerInput()), nullptr);
   EXPECT_EQ(gm->playerData.ControlType, "Joystick");
+  EXPECT_EQ(tutorial->joystickButton->targetGraphic->color, tutorial->chosenColor);
 }
 
 TEST_F(TutorialLevel, TheBuiltInPlayerFollowsThePanelsFromAFreshStart) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.hpp"
 #include "engine/ui/Button.hpp"
+#include "engine/ui/Graphic.hpp"
 #include "engine/ui/Label.hpp"
 #include "game/audio/AudioManager.hpp"
 #include "game/flow/GameManager.hpp"
@@ -39,6 +40,8 @@ void Tutorial::Fields(engine::FieldVisitor& v) {
   v("tutorialText", tutorialText);
   v("tapButton", tapButton);
   v("joystickButton", joystickButton);
+  v("chosenColor", chosenColor);
+  v("otherColor", otherColor);
 }
 
 void Tutorial::Awake() {
@@ -66,6 +69,7 @@ void Tutorial::Start() {
   if (!gameManager || !levelManager) return;
   controlsContainerUi.Close();
   teleportContainerUi.Close();
+  ShowChoice();
   StartRoutine(ILoop());
 }
 
@@ -98,16 +102,28 @@ engine::Routine Tutorial::ILoop() {
   finished_ = true;
 }
 
+void Tutorial::ShowChoice() {
+  // The level controller's rule: only "Tap" picks the tap mode.
+  const bool tap = gameManager && gameManager->playerData.ControlType.value_or("") == ControlTypes::Tap;
+  auto paint = [](engine::Button* b, engine::Color c) {
+    if (engine::Graphic* face = b ? b->targetGraphic.get() : nullptr) face->color = c;
+  };
+  paint(tapButton.get(), tap ? chosenColor : otherColor);
+  paint(joystickButton.get(), tap ? otherColor : chosenColor);
+}
+
 void Tutorial::_OnTapControlsPressed() {
   AudioManager::PlayButtonClick();
   if (levelManager) levelManager->ChangeInputToTap();
   if (gameManager) gameManager->playerData.SetControlType_Command(std::string(ControlTypes::Tap));
+  ShowChoice();
 }
 
 void Tutorial::_OnJoystickControlsPressed() {
   AudioManager::PlayButtonClick();
   if (levelManager) levelManager->ChangeInputToJoystick();
   if (gameManager) gameManager->playerData.SetControlType_Command(std::string(ControlTypes::Joystick));
+  ShowChoice();
 }
 
 }  // namespace game

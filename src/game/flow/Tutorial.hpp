@@ -15,6 +15,7 @@
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Routine.hpp"
+#include "engine/core/Vector.hpp"
 
 namespace engine {
 class Button;
@@ -59,6 +60,9 @@ class Tutorial : public engine::Component {
   // The control choice buttons of the first panel (bound at wake-up).
   engine::Ref<engine::Button> tapButton;
   engine::Ref<engine::Button> joystickButton;
+  /// The face of the scheme in use, and of the other one.
+  engine::Color chosenColor = engine::Color::FromHex(0xF2A541);
+  engine::Color otherColor = engine::Color::FromHex(0x3D8FB8);
 
   engine::Ref<GameManager> gameManager;
   engine::Ref<LevelManager> levelManager;
@@ -78,6 +82,8 @@ class Tutorial : public engine::Component {
  private:
   engine::Routine ILoop();
   void SetText(const char* text);
+  /// Paints the choice buttons after the profile's control type.
+  void ShowChoice();
   void BindCloseOnClick(TutorialContainerUi& panel);
 
   bool finished_ = false;
