@@ -1,9 +1,13 @@
 // The tutorial's small presentation parts on a bare world: the pointing hand's walk with its
-// fades, and a panel's button shown after its delay in game time.
+// fades, the hand that follows the pointer, and a panel's button shown after its delay in game
+// time.
 #include "game/flow/TutorialHand.hpp"
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Input.hpp"
+#include "engine/ui/Image.hpp"
+#include "game/flow/HandTrackerCanvas.hpp"
 #include <vector>
 
 #include "engine/core/SceneObject.hpp"
@@ -111,6 +115,55 @@ TEST(TutorialContainerUi, ShowsItsButtonAfterTheDelayInGameTime) {
   }
   engine::Time::SetTimeScale(1.0f);
   EXPECT_EQ(frames, 120) << "0.5 s of game time in frames of 1/240 s";
+}
+
+struct TrackerWorld {
+  TrackerWorld(bool follow) {
+    engine::SceneObject* obj = world.Create("Canvas");
+    image = world.Create("Hand", &obj->transform())->AddComponent<engine::Image>();
+    tracker = obj->AddComponent<game::HandTrackerCanvas>();
+    tracker->hand = image;
+    tracker->followMouse = follow;
+    world.Frames(1);
+  }
+  void Pointer(engine::PointerEvent::Type type, engine::Vector2 at) {
+    engine::Input::QueuePointer({type, 0, at, true});
+    world.Frames(1);
+  }
+  testing_support::TestWorld world;
+  engine::Image* image = nullptr;
+  game::HandTrackerCanvas* tracker = nullptr;
+};
+
+TEST(HandTrackerCanvas, ShowsTheHandAtThePointerOnlyWhilePressed) {
+  TrackerWorld w(false);
+  EXPECT_EQ(w.image->color.a, 0.0f);
+  w.Pointer(engine::PointerEvent::Type::Down, {300.0f, 200.0f});
+  w.Pointer(engine::PointerEvent::Type::Move, {320.0f, 210.0f});
+  w.world.Seconds(0.2f);
+  EXPECT_FLOAT_EQ(w.image->color.a, 1.0f);
+  EXPECT_EQ(w.image->transform().position(), (Vector3{320.0f, 210.0f, 0.0f}));
+  EXPECT_EQ(w.image->transform().localScale(), (Vector3{1.0f, 1.0f, 1.0f})) << "presses are not animated";
+  w.Pointer(engine::PointerEvent::Type::Up, {320.0f, 210.0f});
+  w.world.Seconds(0.2f);
+  EXPECT_FLOAT_EQ(w.image->color.a, 0.0f);
+  engine::Input::Reset();
+}
+
+TEST(HandTrackerCanvas, FollowingTheMouseItIsAlwaysShownAndLeansInOnPresses) {
+  TrackerWorld w(true);
+  w.world.Seconds(0.2f);
+  EXPECT_FLOAT_EQ(w.image->color.a, 1.0f);
+  w.Pointer(engine::PointerEvent::Type::Down, {100.0f, 50.0f});
+  w.world.Seconds(0.1f);
+  EXPECT_NEAR(w.image->transform().localScale().x, 0.9f, 1e-5f);
+  EXPECT_NEAR(w.image->transform().localEulerAngles().z, 352.0f, 1e-3f);
+  EXPECT_EQ(w.image->transform().position(), (Vector3{100.0f, 50.0f, 0.0f}));
+  w.Pointer(engine::PointerEvent::Type::Up, {100.0f, 50.0f});
+  w.world.Seconds(0.1f);
+  EXPECT_NEAR(w.image->transform().localScale().x, 1.0f, 1e-5f);
+  EXPECT_FLOAT_EQ(w.image->color.a, 1.0f) << "still shown";
+  engine::Input::Reset();
 }
 
 }  // namespace
