@@ -179,4 +179,17 @@ TEST_F(TutorialLevel, TheBuiltInPlayerFollowsThePanelsFromAFreshStart) {
   EXPECT_EQ(steps, (std::vector<AnalyticsEvent>{kStarted1, kCompleted, kStarted2, kCompleted}));
 }
 
+TEST_F(TutorialLevel, TheBuiltInPlayerSwitchesATapProfileToTheJoystickThroughThePanel) {
+  ASSERT_NE(EnterLevel("Tutorial", 1, "Tap"), nullptr);
+  ASSERT_NE(dynamic_cast<game::PlayerInput_Tap*>(game::LevelManager::Instance->playerInput()), nullptr);
+  app::Autoplay player({.levels = 1});
+  for (int frame = 0; frame < 60 * 120 && !player.finished() && player.error().empty(); ++frame) {
+    player.BeforeFrame();
+    world.Frames(1);
+  }
+  ASSERT_EQ(player.error(), "");
+  EXPECT_EQ(player.completed(), 1);
+  EXPECT_EQ(gm->playerData.ControlType, "Joystick");
+}
+
 }  // namespace

@@ -7,6 +7,8 @@
 // path meets it, and lets go. When no enemy can be hit from where the archer stands it shoots
 // high towards one and presses while that arrow flies, teleporting to where a shot opens up
 // (or, failing that, to where the arrow passes nearest the enemy).
+// In the tutorial it takes the joystick on the control panel and presses the "Got it" of a panel
+// when it shows (AutoplayTutorial.cpp).
 // A level in which no enemy has been hurt for a long while is left through the HUD's menu
 // button, as a person would, and counts as failed.
 //
