@@ -287,8 +287,8 @@ void Autoplay::PlayLevel(game::LevelManager& level) {
   }
   enemyHealth_ = health;
   if (levelFrames_ < kLevelSettleFrames) return;
+  if (TutorialChoicePending()) return;  // a person picks the controls before the first shot
   if (!dynamic_cast<const game::PlayerInput_Drag*>(level.playerInput())) {
-    if (tutorial_ && !controlsChosen_) return;  // the tutorial's panel offers the joystick first
     error_ = "the built-in player drags to aim (the Joystick control); this profile's control is another";
     return;
   }

@@ -94,6 +94,9 @@ class Autoplay {
   engine::Button* ButtonToPress();
   /// The tutorial's panels: the control choice once per tutorial, then any panel's own button.
   engine::Button* TutorialButtonToPress();
+  /// True while the tutorial's control choice is still to be made or a panel waits for its
+  /// own button: a person reads the panels before playing on.
+  bool TutorialChoicePending() const;
   void TryClick(engine::Button& button);
   void PlayLevel(game::LevelManager& level);
   void Plan(game::AvatarArcher& player, game::LevelManager& level);

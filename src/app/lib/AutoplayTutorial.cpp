@@ -44,4 +44,16 @@ engine::Button* Autoplay::TutorialButtonToPress() {
   return nullptr;
 }
 
+bool Autoplay::TutorialChoicePending() const {
+  const game::Tutorial* t = tutorial_.get();
+  if (!t || t->finished()) return false;
+  if (t->joystickButton && !controlsChosen_) return true;
+  // An open panel that closes by its own button is read and closed before play goes on.
+  for (const game::TutorialContainerUi* panel : {&t->controlsContainerUi, &t->teleportContainerUi})
+    if (panel->gameObject && panel->gameObject->activeInHierarchy() && panel->button &&
+        panel->button->GetComponent<engine::Button>())
+      return true;
+  return false;
+}
+
 }  // namespace app
