@@ -11,6 +11,7 @@
 #include "game/bots/GolemRockProjectile.hpp"
 #include "game/bots/LinearProjectile.hpp"
 #include "game/bots/EnemyArcherFigure.hpp"
+#include "game/bots/EnemyFigures.hpp"
 
 namespace game {
 
@@ -18,6 +19,7 @@ void RegisterBotComponents() {
   ENGINE_REGISTER_COMPONENTS(Bot, BotArcher, BotArcherBoss);
   ENGINE_REGISTER_COMPONENTS(BotWalker, BotFlyer, BotGolem, BotPlagueDr, GolemRockProjectile, LinearProjectile);
   RegisterEnemyArcherTemplates();
+  RegisterEnemyFigureTemplates();
 }
 
 }  // namespace game

@@ -69,7 +69,6 @@ constexpr FigureBoneSpec kArms[] = {
 constexpr Vector2 kAimPivot{0.02f, 1.96f};
 constexpr float kBowDistance = 0.5f;     // the bow's string line ahead of the aim pivot
 constexpr float kStringDistance = 0.34f;  // drawing hand, just behind the string
-constexpr Vector2 kHealthBarAnchor{0.0f, 2.7f};
 
 const FigureBoneSpec* FindBone(std::string_view name) {
   for (const FigureBoneSpec& b : kArms)
@@ -157,7 +156,7 @@ Figure BuildFigure(engine::Scene& scene, Transform* parent, const FigureOptions&
   const Color backTint = Shade(options.tint, 0.72f);
 
   std::map<std::string, SceneObject*, std::less<>> made;
-  for (const FigurePartSpec& p : kParts) {
+  for (const FigurePartSpec& p : options.parts.empty() ? FigurePartTable() : options.parts) {
     Transform* up = p.parent ? &made.at(p.parent)->transform() : &root;
     SceneObject* o = MakeChild(scene, p.name, up, options.layer);
     o->transform().SetLocalPosition(p.parent ? LocalTo(*up, root, mirror(p.pivot)) : At(mirror(p.pivot)));
@@ -198,8 +197,15 @@ Figure BuildFigure(engine::Scene& scene, Transform* parent, const FigureOptions&
     Draw(o, p.shape, p.size, mirror(p.center), p.back ? backTint : options.tint, order);
   }
   f.torso = made.at("torso")->GetComponent<engine::Rigidbody2D>();
-  f.head = made.at("head")->GetComponent<engine::Rigidbody2D>();
+  if (auto head = made.find("head"); head != made.end()) f.head = head->second->GetComponent<engine::Rigidbody2D>();
   Transform& torso = made.at("torso")->transform();
+  auto addHealthBarAnchor = [&] {
+    SceneObject* anchor = MakeChild(scene, "healthBarAnchor", &torso, options.layer);
+    anchor->transform().SetLocalPosition(LocalTo(torso, root, mirror(options.healthBarAnchor)));
+    f.healthBarAnchor = &anchor->transform();
+    return f;
+  };
+  if (!options.bow) return addHealthBarAnchor();
 
   SceneObject* pivot = MakeChild(scene, "aimPivot", &torso, options.layer);
   pivot->transform().SetLocalPosition(LocalTo(torso, root, mirror(kAimPivot)));
@@ -243,11 +249,7 @@ Figure BuildFigure(engine::Scene& scene, Transform* parent, const FigureOptions&
   };
   f.bowHandIK = attachIK("leftHand", f.bowGrip);
   f.stringHandIK = attachIK("rightHand", f.stringGrip);
-
-  SceneObject* anchor = MakeChild(scene, "healthBarAnchor", &torso, options.layer);
-  anchor->transform().SetLocalPosition(LocalTo(torso, root, mirror(kHealthBarAnchor)));
-  f.healthBarAnchor = &anchor->transform();
-  return f;
+  return addHealthBarAnchor();
 }
 
 Figure SpawnFigure(Vector2 position, const FigureOptions& options) {

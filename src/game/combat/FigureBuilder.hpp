@@ -79,6 +79,11 @@ struct FigureOptions {
   int sortingOrder = 10;
   /// Mirrors the figure so it faces -x (enemies stand to the player's right).
   bool faceLeft = false;
+  /// Another body table (the enemy kinds' own builds); empty: the archer's.
+  std::span<const FigurePartSpec> parts = {};
+  /// The bow, the aim pivot and the IK arms; off for figures whose arms are body parts.
+  bool bow = true;
+  engine::Vector2 healthBarAnchor{0.0f, 2.7f};
 };
 
 struct Figure {
