@@ -45,7 +45,9 @@ TEST(GolemRockProjectile, DamagesOnceAFlightAndOnlyWhenFastEnough) {
     w.cw.Box("lid", {30.0f, 7.2f}, {3.0f, 0.4f});
     GolemRockProjectile* rock = DropRock({30.0f, 4.55f}, c.velocity);
     w.Step(100);
-    if (c.hits > 0) EXPECT_GE(touches->contacts, 2) << "the rock met the slab more than once";
+    if (c.hits > 0) {
+      EXPECT_GE(touches->contacts, 2) << "the rock met the slab more than once";
+    }
     EXPECT_EQ(damage.hits, c.hits);
     EXPECT_EQ(damage.total, c.hits * rock->damage);
     EXPECT_TRUE(rock->despawning) << "every contact starts the removal";

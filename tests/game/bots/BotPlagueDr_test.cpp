@@ -62,7 +62,9 @@ TEST(LinearProjectile, DamagesAndShowsItsEffectOnlyOnDamageableHits) {
     EXPECT_FALSE(p->gameObject().activeSelf()) << "stopped by the wall";
     EXPECT_LT(p->transform().position().x, 20.0f);
     EXPECT_EQ(Sparks(), c.damageable ? 1 : 0);
-    if (damage) EXPECT_EQ(damage->total, p->damage) << "one hit";
+    if (damage) {
+      EXPECT_EQ(damage->total, p->damage) << "one hit";
+    }
   }
 }
 
@@ -76,7 +78,7 @@ game::BotPlagueDr* Doctor(MoverWorld& w, int poses) {
   });
   game::BotPlagueDr* dr = w.BoxBot<game::BotPlagueDr>({8.0f, 1.0f});
   dr->fireballPrefab = {"still_fireball"};
-  dr->directions = {{.direction = {1.0f, 0.0f}}};
+  dr->directions = {{.nodes = {}, .direction = {1.0f, 0.0f}}};
   for (int i = 0; i < poses; ++i) {
     engine::SceneObject* limb = w.cw.w.Create("limb", &dr->transform());
     limb->transform().SetLocalPosition({0.0f, 10.0f + 3.0f * static_cast<float>(i), 0.0f});
