@@ -45,8 +45,11 @@ void BotGolem::ThrowRock() {
   const engine::Transform* from = own->CenterTransform() ? own->CenterTransform() : &own->transform();
   const engine::Transform* to = player->CenterTransform() ? player->CenterTransform() : &player->transform();
   engine::SceneObject* obj = engine::ObjectPool::Spawn(*rock, from->position(), from->rotation());
-  if (auto* projectile = obj ? obj->GetComponent<GolemRockProjectile>() : nullptr)
+  if (!obj) return;
+  if (auto* projectile = obj->GetComponent<GolemRockProjectile>())
     projectile->Launch(to->position(), kThrowAngle);
+  else
+    engine::ObjectPool::Despawn(obj);  // a template without a rock would lie there for good
 }
 
 }  // namespace game

@@ -49,7 +49,7 @@ engine::Routine BotPlagueDr::IBrainLoop() {
       if (++posed < 2) continue;
       posed = 0;
       co_await engine::WaitSeconds(kReleaseWait);
-      if (i < armsOverride.size()) Release(armsOverride[i], target);
+      if (i < armsOverride.size()) Release(armsOverride[i], target);  // the list may change meanwhile
     }
     co_await engine::WaitSeconds(kRestSeconds);
     LookToCurrentDir();
@@ -64,8 +64,12 @@ void BotPlagueDr::Release(const LimbOverride& pose, Vector3 target) {
   const float ox = engine::Random::Range(-kAimSpread, kAimSpread);
   const float oy = engine::Random::Range(-kAimSpread, kAimSpread);
   engine::SceneObject* obj = engine::ObjectPool::Spawn(*fireball, from, engine::Quaternion::identity());
-  auto* projectile = obj ? obj->GetComponent<LinearProjectile>() : nullptr;
-  if (!projectile) return;
+  if (!obj) return;
+  auto* projectile = obj->GetComponent<LinearProjectile>();
+  if (!projectile) {
+    engine::ObjectPool::Despawn(obj);  // a template without the projectile would hang there
+    return;
+  }
   const Vector3 d = Vector3(target.x + ox - from.x, target.y + oy - from.y, target.z - from.z).normalized();
   projectile->Init({d.x, d.y});
 }
