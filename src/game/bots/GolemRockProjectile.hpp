@@ -2,10 +2,9 @@
 // The golem's rock: a pooled body thrown on a ballistic arc. It grows in from a speck when
 // spawned, deals its damage once per flight to the first damageable collider it meets fast
 // enough, and from its first contact on lies for 2 s, shrinks for 1 s and goes back to the pool.
+#include "engine/core/Component.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/Vector.hpp"
-
-#include "engine/core/Component.hpp"
 
 namespace engine {
 class Rigidbody2D;
