@@ -150,8 +150,8 @@ Transform* Look(engine::Scene& scene, Transform* parent, Vector3 at) {
 Figure Build(engine::Scene& scene, Transform* parent, const char* name, Color tint,
              std::span<const FigurePartSpec> parts, Vector2 healthBar) {
   return BuildFigure(scene, parent,
-                     {.name = name, .tint = tint, .layer = figure_layers::kEnemy, .parts = parts, .bow = false,
-                      .healthBarAnchor = healthBar});
+                     {.name = name, .tint = tint, .layer = figure_layers::kEnemy, .bow = false, .parts = parts,
+                      .arms = false, .healthBarAnchor = healthBar});
 }
 
 SceneObject* BuildWalker(engine::Scene& scene, Transform* parent) {
@@ -161,10 +161,10 @@ SceneObject* BuildWalker(engine::Scene& scene, Transform* parent) {
   Poly(scene, head, "HornLeft", {0, 0, 0}, {{-0.2f, 0.48f}, {-0.5f, 0.9f}, {-0.08f, 0.55f}}, horn, 12);
   Poly(scene, head, "HornRight", {0, 0, 0}, {{0.2f, 0.48f}, {0.5f, 0.9f}, {0.08f, 0.55f}}, horn, 12);
   Transform* look = Look(scene, head, {0.0f, 0.3f, 0.0f});
-  Disc(scene, look, "EyeLeft", {-0.13f, 0.02f, -0.3f}, 0.085f, Color::FromHex(0xF5E663), 15);
-  Disc(scene, look, "EyeRight", {0.13f, 0.02f, -0.3f}, 0.085f, Color::FromHex(0xF5E663), 15);
+  Disc(scene, look, "EyeLeft", {-0.13f, 0.02f, -0.3f}, 0.085f, Color::FromHex(0xF5E663), 14);
+  Disc(scene, look, "EyeRight", {0.13f, 0.02f, -0.3f}, 0.085f, Color::FromHex(0xF5E663), 14);
   Poly(scene, look, "Jaw", {0.0f, -0.16f, -0.3f}, {{-0.18f, 0.0f}, {0.18f, 0.0f}, {0.12f, -0.08f}, {-0.12f, -0.08f}},
-       Color::FromHex(0x1A2A17), 15);
+       Color::FromHex(0x1A2A17), 14);
   return f.root;
 }
 
@@ -173,15 +173,15 @@ SceneObject* BuildGolem(engine::Scene& scene, Transform* parent) {
   const Figure f = Build(scene, parent, kGolemFigureTemplate, stone, kGolemParts, {0.0f, 3.3f});
   Transform* torso = &f.torso->transform();
   Poly(scene, torso, "ShoulderLeft", {-0.7f, 0.95f, 0}, {{-0.35f, -0.2f}, {-0.2f, 0.3f}, {0.25f, 0.35f}, {0.35f, -0.1f}},
-       stone, 15, dark);
+       stone, 14, dark);
   Poly(scene, torso, "ShoulderRight", {0.7f, 0.95f, 0}, {{0.35f, -0.2f}, {0.2f, 0.3f}, {-0.25f, 0.35f}, {-0.35f, -0.1f}},
-       stone, 15, dark);
+       stone, 14, dark);
   Poly(scene, torso, "Crack", {0.0f, 0.6f, 0}, {{-0.2f, 0.3f}, {0.05f, 0.0f}, {-0.1f, -0.2f}, {0.12f, -0.45f},
                                                  {-0.02f, -0.2f}, {0.12f, 0.0f}},
        Color::FromHex(0xFF8A2B), 13);
   Transform* look = Look(scene, &f.head->transform(), {0.0f, 0.2f, 0.0f});
-  Disc(scene, look, "EyeLeft", {-0.12f, 0.03f, -0.3f}, 0.07f, Color::FromHex(0xFFB347), 15);
-  Disc(scene, look, "EyeRight", {0.12f, 0.03f, -0.3f}, 0.07f, Color::FromHex(0xFFB347), 15);
+  Disc(scene, look, "EyeLeft", {-0.12f, 0.03f, -0.3f}, 0.07f, Color::FromHex(0xFFB347), 14);
+  Disc(scene, look, "EyeRight", {0.12f, 0.03f, -0.3f}, 0.07f, Color::FromHex(0xFFB347), 14);
   return f.root;
 }
 
@@ -193,17 +193,17 @@ SceneObject* BuildDoctor(engine::Scene& scene, Transform* parent) {
        black);
   Transform* head = &f.head->transform();
   Poly(scene, head, "HatBrim", {0.0f, 0.4f, 0}, {{-0.55f, 0.0f}, {0.55f, 0.0f}, {0.5f, 0.08f}, {-0.5f, 0.08f}}, black,
-       16);
+       14);
   Poly(scene, head, "HatCrown", {0.0f, 0.46f, 0}, {{-0.24f, 0.0f}, {0.24f, 0.0f}, {0.2f, 0.42f}, {-0.2f, 0.42f}}, black,
-       16);
+       14);
   Transform* look = Look(scene, head, {0.0f, 0.2f, 0.0f});
-  Disc(scene, look, "LensLeft", {-0.1f, 0.05f, -0.25f}, 0.07f, Color::FromHex(0xE23D3D), 15);
-  Disc(scene, look, "LensRight", {0.1f, 0.05f, -0.25f}, 0.07f, Color::FromHex(0xE23D3D), 15);
+  Disc(scene, look, "LensLeft", {-0.1f, 0.05f, -0.25f}, 0.07f, Color::FromHex(0xE23D3D), 14);
+  Disc(scene, look, "LensRight", {0.1f, 0.05f, -0.25f}, 0.07f, Color::FromHex(0xE23D3D), 14);
   // The beak stands out of the face towards the viewer: edge-on while the doctor faces the
   // front, it swings out to the side it turns to.
   SceneObject* beak = Piece(scene, look, "Beak", {0.0f, -0.06f, -0.2f});
   beak->transform().SetLocalEulerAngles({0.0f, 90.0f, 0.0f});
-  ShapeRenderer* b = Shape(beak, ShapeKind::Polygon, Color::FromHex(0xE8DCC0), 17);
+  ShapeRenderer* b = Shape(beak, ShapeKind::Polygon, Color::FromHex(0xE8DCC0), 14);
   b->points = {{0.0f, 0.1f}, {0.75f, -0.22f}, {0.0f, -0.14f}};
   b->outlineColor = Color::FromHex(0x5A5040);
   b->outlineWidth = 0.02f;
@@ -217,11 +217,11 @@ SceneObject* BuildFlyer(engine::Scene& scene, Transform* parent) {
   Transform* look = Look(scene, &f.torso->transform(), {0.0f, 0.0f, 0.0f});
   const Color wing = Color(0.55f, 0.38f, 0.68f, 0.9f), rim = Color::FromHex(0x2A1838);
   Poly(scene, look, "WingLeft", {-0.3f, 0.1f, 0.05f},
-       {{0.0f, 0.0f}, {-0.55f, 0.55f}, {-1.1f, 0.35f}, {-0.85f, 0.05f}, {-1.0f, -0.2f}, {-0.45f, -0.15f}}, wing, 9, rim);
+       {{0.0f, 0.0f}, {-0.55f, 0.55f}, {-1.1f, 0.35f}, {-0.85f, 0.05f}, {-1.0f, -0.2f}, {-0.45f, -0.15f}}, wing, 10, rim);
   Poly(scene, look, "WingRight", {0.3f, 0.1f, 0.05f},
-       {{0.0f, 0.0f}, {0.55f, 0.55f}, {1.1f, 0.35f}, {0.85f, 0.05f}, {1.0f, -0.2f}, {0.45f, -0.15f}}, wing, 9, rim);
-  Disc(scene, look, "EyeLeft", {-0.09f, 0.5f, -0.3f}, 0.06f, Color::FromHex(0x8CF2FF), 15);
-  Disc(scene, look, "EyeRight", {0.09f, 0.5f, -0.3f}, 0.06f, Color::FromHex(0x8CF2FF), 15);
+       {{0.0f, 0.0f}, {0.55f, 0.55f}, {1.1f, 0.35f}, {0.85f, 0.05f}, {1.0f, -0.2f}, {0.45f, -0.15f}}, wing, 10, rim);
+  Disc(scene, look, "EyeLeft", {-0.09f, 0.5f, -0.3f}, 0.06f, Color::FromHex(0x8CF2FF), 14);
+  Disc(scene, look, "EyeRight", {0.09f, 0.5f, -0.3f}, 0.06f, Color::FromHex(0x8CF2FF), 14);
   Poly(scene, look, "Sting", {0.0f, -0.35f, -0.1f}, {{-0.12f, 0.0f}, {0.12f, 0.0f}, {0.0f, -0.35f}},
        Color::FromHex(0xC9A227), 13);
   return f.root;
