@@ -78,7 +78,8 @@ TEST(ShippedTable, EveryEntryIsTranslatedIntoEachServedLanguage) {
 TEST(ShippedTable, HoldsEveryIdTheGameAsksFor) {
   auto shipped = Shipped();
   ASSERT_NE(shipped, nullptr);
-  std::set<std::string> ids = {"Generic.Level", "Settings.Yes", "Settings.No", "Settings.LanguageSystem"};
+  std::set<std::string> ids = {"Generic.Level", "Settings.Yes", "Settings.No", "Settings.LanguageSystem",
+                               "Settings.LanguageChoice"};
   for (Language l : kServedLanguages) ids.insert("Language." + std::string(LanguageCode(l)));
   for (const ScreenLabel& row : ScreenLabels()) ids.insert(row.locId);
   for (const char* folder : {"scenes", "templates"})
