@@ -30,7 +30,6 @@ constexpr ScreenLabel kRows[] = {
     {"StoreUi", "Panel/Title", "Store.Title"},
     {"UpgradesUi", "Panel/Title", "Upgrades.Title"},
     {"EquipmentUi", "Panel/Title", "Equipment.Title"},
-    {"EquipmentPopupUi", "Panel/Title", "EquipmentPopup.Title"},
     {"ItemPresentScreenUi", "Panel/Title", "ItemPresent.Title"},
 };
 }  // namespace
