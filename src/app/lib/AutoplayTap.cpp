@@ -36,6 +36,8 @@ namespace {
 constexpr int kMaxTapAimFrames = 70;
 // Pixels from the torso to where the pointer aims; the press tries these in turn.
 constexpr float kTapReach[] = {200.0f, 140.0f, 280.0f, 100.0f};
+// Nearer than this the torso's sway turns the aim too much.
+constexpr float kMinTapReach = 40.0f;
 
 const engine::Camera* LevelCamera() {
   const game::GameManager* gm = game::GameManager::Instance;
@@ -89,14 +91,24 @@ std::optional<Vector2> LaunchAtSpeed(Vector2 from, float speed, game::Avatar* ta
 
 }  // namespace
 
-float Autoplay::MinForceT() const { return tap_ ? 0.5f : aim::kMinForceT; }
+// The tap control starts at half power and grows about 0.017 a frame: a set launch a little above
+// half is one it can meet.
+float Autoplay::MinForceT() const { return tap_ ? 0.55f : aim::kMinForceT; }
 
 Vector2 Autoplay::TapPoint(const game::AvatarArcher& player, Vector2 dir) const {
   Vector2 torso, screenDir;
   if (!TorsoOnScreen(player, dir, torso, screenDir)) return pointer_;
-  const Vector2 p = torso + screenDir * kTapReach[0];
-  return {std::clamp(p.x, 1.0f, static_cast<float>(engine::Screen::width()) - 1.0f),
-          std::clamp(p.y, 1.0f, static_cast<float>(engine::Screen::height()) - 1.0f)};
+  // Nearer the torso rather than clamped to the screen's edge, which would turn the aim.
+  const float w = static_cast<float>(engine::Screen::width()) - 1.0f, h = static_cast<float>(engine::Screen::height()) - 1.0f;
+  float reach = kTapReach[0];
+  auto limit = [&reach](float from, float d, float lo, float hi) {
+    if (d > 1e-4f) reach = std::min(reach, (hi - from) / d);
+    if (d < -1e-4f) reach = std::min(reach, (lo - from) / d);
+  };
+  limit(torso.x, screenDir.x, 1.0f, w);
+  limit(torso.y, screenDir.y, 1.0f, h);
+  const Vector2 p = torso + screenDir * std::max(reach, kMinTapReach);
+  return {std::clamp(p.x, 1.0f, w), std::clamp(p.y, 1.0f, h)};
 }
 
 Vector2 Autoplay::TapPressPoint(const game::AvatarArcher& player, Vector2 dir) const {
