@@ -381,10 +381,7 @@ void Autoplay::Aim(game::AvatarArcher& player, game::LevelManager& level) {
     const game::Arrow* a = player.CurrentArrow();
     if (a && !a->IsFlying()) {
       // What a release now looses: the launch the last frame's aim gave the nocked arrow.
-      const bool good = aim_.mode == AimMode::Fixed
-                            ? (a->StartingVelocity() - aim_.velocity).magnitude() < 0.03f * player.maxForce
-                            : aim::TracePath(a->StartingPosition(), a->StartingVelocity(), &player, flight).enemy != nullptr;
-      if (good || aim_.frames >= kMaxAimFrames) return Loose(player);
+      if (LaunchReady(player, *a, flight) || aim_.frames >= kMaxAimFrames) return Loose(player);
     } else if (aim_.frames >= kMaxAimFrames) {
       LetGo();
       return;
@@ -392,6 +389,11 @@ void Autoplay::Aim(game::AvatarArcher& player, game::LevelManager& level) {
   }
   const float ramp = std::min(1.0f, static_cast<float>(aim_.frames) / static_cast<float>(kRampFrames));
   Move(aim_.press + offset * ramp);
+}
+
+bool Autoplay::LaunchReady(const game::AvatarArcher& player, const game::Arrow& nocked, const aim::Flight& flight) const {
+  if (aim_.mode == AimMode::Fixed) return (nocked.StartingVelocity() - aim_.velocity).magnitude() < 0.03f * player.maxForce;
+  return aim::TracePath(nocked.StartingPosition(), nocked.StartingVelocity(), &player, flight).enemy != nullptr;
 }
 
 void Autoplay::Loose(const game::AvatarArcher& player) {

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "app/lib/AutoplayAim.hpp"
 #include "app/lib/AutoplayMenus.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/Vector.hpp"
@@ -31,6 +32,7 @@ class Button;
 
 namespace game {
 class Avatar;
+class Arrow;
 class AvatarArcher;
 class LevelManager;
 class LevelCompleteUi;
@@ -104,6 +106,9 @@ class Autoplay {
   void StartAim(AimMode mode, game::Avatar* target, engine::Vector2 fixedVelocity, Follow follow);
   void Aim(game::AvatarArcher& player, game::LevelManager& level);
   void Scouting(game::AvatarArcher& player, game::LevelManager& level);
+  /// Whether a release now looses the aimed shot: the launch the last frame's aim gave the
+  /// nocked arrow, near the set launch (Fixed) or landing on an enemy (Solve).
+  bool LaunchReady(const game::AvatarArcher& player, const game::Arrow& nocked, const autoplay_aim::Flight& flight) const;
   /// The release that looses the nocked arrow; what to do while it flies.
   void Loose(const game::AvatarArcher& player);
   void LetGo();

@@ -130,11 +130,7 @@ void Autoplay::AimTap(game::AvatarArcher& player, game::LevelManager& level) {
   const bool nocked = a && !a->IsFlying();
   const aim::Flight flight = aim::FlightOf(player);
   if (nocked && aim_.frames >= 2) {
-    // What a release now looses: the launch the last frame's aim gave the nocked arrow.
-    const bool good = aim_.mode == AimMode::Fixed
-                          ? (a->StartingVelocity() - aim_.velocity).magnitude() < 0.03f * player.maxForce
-                          : aim::TracePath(a->StartingPosition(), a->StartingVelocity(), &player, flight).enemy != nullptr;
-    if (good || aim_.frames >= kMaxTapAimFrames) return Loose(player);
+    if (LaunchReady(player, *a, flight) || aim_.frames >= kMaxTapAimFrames) return Loose(player);
   } else if (!nocked && aim_.frames >= kMaxTapAimFrames) {
     LetGo();
     return;
