@@ -14,6 +14,7 @@
 #include "game/flow/SplashPresentation.hpp"
 #include "game/input/InputComponents.hpp"
 #include "game/profile/ProfileComponents.hpp"
+#include "game/localization/LocalizationComponents.hpp"
 #include "game/ui/BaseScreenUi.hpp"
 #include "game/ui/CurrencyContainerUi.hpp"
 #include "game/ui/CustomButton.hpp"
@@ -50,6 +51,7 @@ void RegisterGameComponents() {
   RegisterDoorAndCoinComponents();
   RegisterInputComponents();
   RegisterProfileComponents();
+  RegisterLocalizationComponents();
   ENGINE_REGISTER_COMPONENTS(GameManager, LoadingScreenUi, MenuScene, Brellow::BrellowSplashScreen,
                              Brellow::SplashPresentation);
   ENGINE_REGISTER_COMPONENTS(GameUi, BaseScreenUi, CustomButton, UIGrayscale, MainMenuUi, HudUi, LevelCompleteUi,

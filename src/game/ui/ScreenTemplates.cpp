@@ -11,6 +11,7 @@
 #include "engine/ui/Label.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "game/flow/LoadingScreenUi.hpp"
+#include "game/localization/ScreenLabels.hpp"
 #include "game/ui/CurrencyContainerUi.hpp"
 #include "game/ui/EquipmentPopupUi.hpp"
 #include "game/ui/EquipmentUi.hpp"
@@ -60,6 +61,7 @@ void RegisterScreen(const char* name, void (*fill)(Scene&, Transform*, T&)) {
     Transform* root = nullptr;
     T* screen = ScreenRoot<T>(scene, parent, name, root);
     fill(scene, root, *screen);
+    LocalizeScreen(name, *root);
     return &root->gameObject();
   });
 }

@@ -4,8 +4,13 @@
 #include "engine/ui/Label.hpp"
 #include "game/audio/AudioManager.hpp"
 #include "game/flow/GameManager.hpp"
+#include "game/localization/LanguageSetting.hpp"
+#include "game/localization/LocManager.hpp"
+#include "game/localization/PlaceholderFormat.hpp"
 #include "game/profile/ControlTypes.hpp"
 #include "game/ui/ButtonBinding.hpp"
+#include "game/ui/GameUi.hpp"
+#include "game/ui/MainMenuUi.hpp"
 #include "platform/Haptics.hpp"
 
 namespace game {
@@ -17,11 +22,15 @@ void SettingsUi::Awake() {
   BindClick(sfxButton, this, &SettingsUi::_OnSFXToggle);
   BindClick(vibrationButton, this, &SettingsUi::_OnVibrationToggle);
   BindClick(controlsButton, this, &SettingsUi::_OnToggleControlsPressed);
+  BindClick(languageButton, this, &SettingsUi::_OnLanguagePressed);
 }
 
 void SettingsUi::OnOpen() {
-  onString = "On";
-  offString = "Off";
+  for (const auto& label : {musicText, sfxText, vibrationText})
+    if (label) LocManager::UpdateTMP(*label);
+  onString = LocManager::Get("Settings.Yes");
+  offString = LocManager::Get("Settings.No");
+  RefreshLanguageLabel();
   UpdateAudioLabels();
   UpdateVibrationLabel();
   UpdateControlsLabel();
@@ -40,6 +49,22 @@ void SettingsUi::UpdateVibrationLabel() {
 void SettingsUi::UpdateControlsLabel() {
   const GameManager* gm = gameManager ? gameManager.get() : GameManager::Instance;
   if (controlsText && gm) controlsText->text = "Control: " + gm->playerData.ControlType.value_or("");
+}
+
+void SettingsUi::RefreshLanguageLabel() {
+  if (!languageText) return;
+  LocManager::UpdateTMP(*languageText);
+  const std::string choice[] = {LanguageSetting::ChoiceName(LanguageSetting::Choice())};
+  languageText->text = FormatPlaceholders(LocManager::Get("Settings.LanguageChoice"), choice);
+}
+
+void SettingsUi::_OnLanguagePressed() {
+  AudioManager::PlayButtonClick();
+  LanguageSetting::CycleChoice();  // localized labels follow at once; the switches' values are ours
+  OnOpen();
+  // The menu's level line is written by its open hook, so it is opened again to follow.
+  if (MainMenuUi* menu = gameUi ? gameUi->mainMenuUi() : nullptr; menu && menu->gameObject().activeSelf())
+    menu->Show(true);
 }
 
 void SettingsUi::_OnClose() {
@@ -100,6 +125,8 @@ void SettingsUi::Fields(engine::FieldVisitor& v) {
   v("controlsButton", controlsButton);
   v("closeButton", closeButton);
   v("tutorialButton", tutorialButton);
+  v("languageButton", languageButton);
+  v("languageText", languageText);
 }
 
 }  // namespace game
