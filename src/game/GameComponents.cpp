@@ -13,6 +13,8 @@
 #include "game/flow/MenuScene.hpp"
 #include "game/flow/SplashPresentation.hpp"
 #include "game/input/InputComponents.hpp"
+#include "game/profile/ProfileComponents.hpp"
+#include "game/localization/LocalizationComponents.hpp"
 #include "game/ui/BaseScreenUi.hpp"
 #include "game/ui/CurrencyContainerUi.hpp"
 #include "game/ui/CustomButton.hpp"
@@ -48,6 +50,8 @@ void RegisterGameComponents() {
   RegisterWorldComponents();
   RegisterDoorAndCoinComponents();
   RegisterInputComponents();
+  RegisterProfileComponents();
+  RegisterLocalizationComponents();
   ENGINE_REGISTER_COMPONENTS(GameManager, LoadingScreenUi, MenuScene, Brellow::BrellowSplashScreen,
                              Brellow::SplashPresentation);
   ENGINE_REGISTER_COMPONENTS(GameUi, BaseScreenUi, CustomButton, UIGrayscale, MainMenuUi, HudUi, LevelCompleteUi,

@@ -8,6 +8,7 @@
 #include "game/flow/LevelManager.hpp"
 #include "game/flow/Tutorial.hpp"
 #include "game/input/PlayerInput.hpp"
+#include "game/input/PlayerInput_Tap.hpp"
 
 namespace app {
 
@@ -37,8 +38,12 @@ engine::Button* Autoplay::TutorialButtonToPress() {
   if (!t || level->ending()) return nullptr;
   // The choice is made once it has replaced the level's input mode (the click went through).
   if (level->playerInput() != tutorialInput_.get()) controlsChosen_ = true;
-  // It drags to aim, so it always takes the joystick.
-  if (!controlsChosen_ && Offered(t->joystickButton.get())) return t->joystickButton.get();
+  // The scheme it plays (chosen in the settings beforehand) is the one it confirms here.
+  if (!controlsChosen_) {
+    const bool tap = dynamic_cast<const game::PlayerInput_Tap*>(level->playerInput()) != nullptr;
+    engine::Button* choice = tap ? t->tapButton.get() : t->joystickButton.get();
+    if (Offered(choice)) return choice;
+  }
   if (engine::Button* b = PanelButton(t->controlsContainerUi)) return b;
   if (engine::Button* b = PanelButton(t->teleportContainerUi)) return b;
   return nullptr;
@@ -47,7 +52,7 @@ engine::Button* Autoplay::TutorialButtonToPress() {
 bool Autoplay::TutorialChoicePending() const {
   const game::Tutorial* t = tutorial_.get();
   if (!t || t->finished()) return false;
-  if (t->joystickButton && !controlsChosen_) return true;
+  if ((t->joystickButton || t->tapButton) && !controlsChosen_) return true;
   // An open panel that closes by its own button is read and closed before play goes on.
   for (const game::TutorialContainerUi* panel : {&t->controlsContainerUi, &t->teleportContainerUi})
     if (panel->gameObject && panel->gameObject->activeInHierarchy() && panel->button &&
