@@ -153,43 +153,41 @@ TEST_F(TutorialLevel, PressingTapTwiceReplacesTheInputModeAndSavesEachTime) {
   EXPECT_EQ(tutorial->joystickButton->targetGraphic->color, tutorial->chosenColor);
 }
 
-TEST_F(TutorialLevel, TheBuiltInPlayerFollowsThePanelsFromAFreshStart) {
+// A new player's first tutorial comes before the built-in player has seen the menus: it leaves
+// it, visits the menus (choosing the scheme in the settings), and plays the tutorial from the
+// play button, confirming its scheme on the control panel.
+class TutorialAutoplay : public TutorialLevel, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(TutorialAutoplay, TheBuiltInPlayerFollowsThePanelsFromAFreshStart) {
+  const std::string scheme = GetParam();
   ASSERT_TRUE(world.engine().scenes().LoadSceneNow("Splash"));
-  app::Autoplay player({.levels = 1});
+  app::Autoplay player({.levels = 1, .controls = scheme});
+  engine::Ref<game::LevelManager> seenLevel;
   engine::Ref<game::PlayerInput> firstInput;
-  bool seenLevel = false, choseControls = false;
-  for (int frame = 0; frame < 60 * 120 && !player.finished() && player.error().empty(); ++frame) {
+  bool choseControls = false;
+  for (int frame = 0; frame < 60 * 180 && !player.finished() && player.error().empty(); ++frame) {
     player.BeforeFrame();
     world.Frames(1);
     game::LevelManager* lm = game::LevelManager::Instance;
     auto* t = world.engine().FindObjectOfType<game::Tutorial>();
-    if (!lm || !t || t->finished()) continue;
-    if (!seenLevel) firstInput = lm->playerInput(), seenLevel = true;
+    if (!lm || !t || t->finished() || !player.menus().done()) continue;
+    if (seenLevel.get() != lm) seenLevel = lm, firstInput = lm->playerInput();
     if (lm->playerInput() != firstInput.get()) choseControls = true;
   }
   ASSERT_EQ(player.error(), "");
   ASSERT_EQ(player.completed(), 1);
   EXPECT_EQ(player.results().front().scene, "Tutorial");
-  EXPECT_TRUE(choseControls) << "the joystick button was pressed";
+  EXPECT_TRUE(choseControls) << "the control panel's button was pressed";
   game::GameManager* manager = game::GameManager::Instance;
   ASSERT_NE(manager, nullptr);
   EXPECT_EQ(manager->playerData.LevelProgress, 1);
-  EXPECT_EQ(manager->playerData.ControlType, "Joystick");
+  EXPECT_EQ(manager->playerData.ControlType, scheme);
   const std::vector<AnalyticsEvent> steps = TutorialEvents();
-  EXPECT_EQ(steps, (std::vector<AnalyticsEvent>{kStarted1, kCompleted, kStarted2, kCompleted}));
+  ASSERT_GE(steps.size(), 4u);
+  EXPECT_EQ(std::vector<AnalyticsEvent>(steps.end() - 4, steps.end()),
+            (std::vector<AnalyticsEvent>{kStarted1, kCompleted, kStarted2, kCompleted}));
 }
 
-TEST_F(TutorialLevel, TheBuiltInPlayerSwitchesATapProfileToTheJoystickThroughThePanel) {
-  ASSERT_NE(EnterLevel("Tutorial", 1, "Tap"), nullptr);
-  ASSERT_NE(dynamic_cast<game::PlayerInput_Tap*>(game::LevelManager::Instance->playerInput()), nullptr);
-  app::Autoplay player({.levels = 1});
-  for (int frame = 0; frame < 60 * 120 && !player.finished() && player.error().empty(); ++frame) {
-    player.BeforeFrame();
-    world.Frames(1);
-  }
-  ASSERT_EQ(player.error(), "");
-  EXPECT_EQ(player.completed(), 1);
-  EXPECT_EQ(gm->playerData.ControlType, "Joystick");
-}
+INSTANTIATE_TEST_SUITE_P(Schemes, TutorialAutoplay, ::testing::Values("Joystick", "Tap"));
 
 }  // namespace
