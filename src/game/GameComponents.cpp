@@ -34,6 +34,8 @@
 #include "game/ui/UpgradesUi.hpp"
 #include "game/world/DoorComponents.hpp"
 #include "game/world/WorldComponents.hpp"
+#include "game/hazards/HazardComponents.hpp"
+#include "game/decor/DecorComponents.hpp"
 
 namespace game {
 
@@ -54,6 +56,8 @@ void RegisterGameComponents() {
                              EquipmentUi, EquipmentPopupUi, ItemPresentScreenUi);
   RegisterScreenTemplates();
   RegisterGameIcons();
+  RegisterHazardComponents();
+  RegisterDecorComponents();
 }
 
 }  // namespace game
