@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -28,6 +29,8 @@ struct AppOptions {
   bool autoplay = false;
   /// With autoplay: stop after this many level ends (completed or failed); 0 plays on.
   int levels = 0;
+  /// Lay out the death border of these scene files and exit (scene authoring; implies headless).
+  std::vector<std::string> layoutDeathEdges;
 };
 
 /// Parses argv. Returns an exit code when the program should stop now (0 after --help or
