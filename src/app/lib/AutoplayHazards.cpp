@@ -84,7 +84,9 @@ bool Dangerous(Vector2 p, float margin) {
     if (!col || !col->enabled()) continue;
     const Bounds2D r = Reach(*trigger, *col);
     const bool acrossX = p.x >= r.min.x - margin && p.x <= r.max.x + margin;
-    const bool acrossY = p.y + margin >= r.min.y && floor - margin <= r.max.y;
+    // From the floor it lands on up to its head once it stands there (or p, if higher).
+    const float head = std::max(p.y, floor + kFigureHeight);
+    const bool acrossY = head + margin >= r.min.y && floor - margin <= r.max.y;
     if (acrossX && acrossY) return true;
   }
   return false;

@@ -8,6 +8,8 @@ namespace app::autoplay_hazards {
 
 /// Room kept around a hazard: about the reach of a standing figure's limbs from its centre.
 inline constexpr float kMargin = 1.4f;
+/// A standing figure's height, feet to the top of the head.
+inline constexpr float kFigureHeight = 2.7f;
 
 /// True when a figure arriving at `p` would touch a hazard there or on its fall to the ground.
 bool Dangerous(engine::Vector2 p, float margin = kMargin);
