@@ -35,8 +35,10 @@ void DestructiableObject::OnArrowHit(engine::SceneObject&, Arrow& arrow) { Hit(a
 void DestructiableObject::OnDamaged(engine::SceneObject&, int damage, engine::SceneObject*) { Hit(damage); }
 
 void DestructiableObject::Hit(int damage) {
+  if (broken_) return;  // two hits in one step (an arrow and a saw) break it once
   totalHealth -= damage;
   if (totalHealth > 0) return;
+  broken_ = true;
   gameObject().SetActive(false);
   if (!destroyedEffect.empty())
     EffectsManager::CreateEffect(destroyedEffect, transform().position(), transform().rotation());

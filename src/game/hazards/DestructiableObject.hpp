@@ -31,6 +31,7 @@ class DestructiableObject : public engine::Component {
   void Hit(int damage);
 
  private:
+  bool broken_ = false;
   engine::Ref<EventDispatcher> subscribed_;
   Event<engine::SceneObject&, Arrow&>::Handle arrowHandle_ = 0;
   Event<engine::SceneObject&, int, engine::SceneObject*>::Handle damageHandle_ = 0;

@@ -36,6 +36,10 @@ TEST_P(DestructiableBreaks, OnTheHitThatTakesItToZero) {
     EXPECT_EQ(crate->activeSelf(), i < c.breaksOn) << "after hit " << i;
   }
   EXPECT_EQ(testing_support::SpawnCounter::Counts()["spark"], c.breaksOn < c.hits.size() ? 1 : 0);
+  if (c.breaksOn < c.hits.size()) {
+    prop->Hit(10);  // a second hit in the same step as the breaking one
+    EXPECT_EQ(testing_support::SpawnCounter::Counts()["spark"], 1) << "it breaks once";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DestructiableBreaks,
