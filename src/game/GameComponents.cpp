@@ -13,6 +13,7 @@
 #include "game/flow/MenuScene.hpp"
 #include "game/flow/SplashPresentation.hpp"
 #include "game/input/InputComponents.hpp"
+#include "game/localization/LocalizationComponents.hpp"
 #include "game/ui/BaseScreenUi.hpp"
 #include "game/ui/CurrencyContainerUi.hpp"
 #include "game/ui/CustomButton.hpp"
@@ -26,6 +27,7 @@
 #include "game/ui/MainMenuUi.hpp"
 #include "game/ui/NavBarUi.hpp"
 #include "game/ui/GameIcons.hpp"
+#include "game/combat/AimMarkerSprites.hpp"
 #include "game/ui/ScreenTemplates.hpp"
 #include "game/ui/SettingsUi.hpp"
 #include "game/ui/StoreUi.hpp"
@@ -49,6 +51,7 @@ void RegisterGameComponents() {
   RegisterWorldComponents();
   RegisterDoorAndCoinComponents();
   RegisterInputComponents();
+  RegisterLocalizationComponents();
   ENGINE_REGISTER_COMPONENTS(GameManager, LoadingScreenUi, MenuScene, Brellow::BrellowSplashScreen,
                              Brellow::SplashPresentation);
   ENGINE_REGISTER_COMPONENTS(GameUi, BaseScreenUi, CustomButton, UIGrayscale, MainMenuUi, HudUi, LevelCompleteUi,
@@ -56,6 +59,7 @@ void RegisterGameComponents() {
                              EquipmentUi, EquipmentPopupUi, ItemPresentScreenUi);
   RegisterScreenTemplates();
   RegisterGameIcons();
+  RegisterAimMarkerSprites();
   RegisterHazardComponents();
   RegisterDecorComponents();
 }

@@ -26,6 +26,9 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
   auto* levels = cli.add_option("--levels", o.levels, "With --autoplay: stop after N level ends")
                      ->check(CLI::PositiveNumber)
                      ->needs(autoplay);
+  cli.add_option("--import-localization", o.importLocalization,
+                 "Import a spreadsheet export (JSON) into the shipped string table, then exit")
+      ->check(CLI::ExistingFile);
   auto* layout = cli.add_option("--layout-death-edges", o.layoutDeathEdges,
                                 "Lay out the death border of the named scene files, write them and exit");
   // A replay's own header decides these; mixing them in would only make it play differently.

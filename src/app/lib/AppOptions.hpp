@@ -29,6 +29,8 @@ struct AppOptions {
   bool autoplay = false;
   /// With autoplay: stop after this many level ends (completed or failed); 0 plays on.
   int levels = 0;
+  /// A spreadsheet export to import into the shipped string table (a tool; no game runs).
+  std::string importLocalization;
   /// Lay out the death border of these scene files and exit (scene authoring; implies headless).
   std::vector<std::string> layoutDeathEdges;
 };
