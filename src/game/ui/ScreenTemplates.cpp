@@ -80,7 +80,7 @@ void FillHud(Scene& scene, Transform* root, HudUi& s) {
   // place them by their centres). Siblings, so each moves alone; the knob draws over the base.
   // Nothing here but the back button takes presses: the HUD lies over the full-screen input area.
   auto joystickPart = [&](const char* name, Vector2 size, engine::Color color) {
-    engine::RectTransform* part = kit::Box(scene, name, root, {0.0f, 0.0f}, {200, 200}, size);
+    engine::RectTransform* part = kit::Box(scene, name, root, {0.0f, 0.0f}, {140, 140}, size);
     part->SetPivot(kCentre);
     kit::Paint(part, color)->sprite.name = "disc";
     return &part->gameObject();
@@ -105,6 +105,7 @@ void FillHud(Scene& scene, Transform* root, HudUi& s) {
   s.enemyCounters = {counter};
 
   s.backButton = kit::MakeButton(scene, "BackButton", root, "Menu", kTopLeft, {24, -24}, {160, 64}, kit::kSecondary, 32.0f);
+  s.escapeButton = s.backButton;
 }
 
 void FillLevelComplete(Scene& scene, Transform* root, LevelCompleteUi& s) {
@@ -123,6 +124,7 @@ void FillSettings(Scene& scene, Transform* root, SettingsUi& s) {
   s.tutorialButton =
       kit::MakeButton(scene, "TutorialButton", panel, "Play tutorial", kCentre, {0, 10}, {380, 88}, kit::kSecondary, 36.0f);
   s.closeButton = kit::MakeButton(scene, "CloseButton", panel, "Close", kBottom, {0, 36}, {260, 88});
+  s.closeOnEscape = true;
 }
 
 void FillTutorial(Scene& scene, Transform* root, TutorialUi&) {
@@ -150,16 +152,21 @@ void FillNavBar(Scene& scene, Transform* root, NavBarUi&) {
 }
 
 template <class T>
-void FillTitled(Scene& scene, Transform* root, const char* title) {
+void FillTitled(Scene& scene, Transform* root, T& s, const char* title) {
+  s.closeOnEscape = true;
   Transform* panel = &kit::Panel(scene, "Panel", root, kCentre, {0, 0}, {1100, 600})->transform();
   kit::Title(scene, panel, title, kTop, {0, -28});
 }
 
-void FillStore(Scene& scene, Transform* root, StoreUi&) { FillTitled<StoreUi>(scene, root, "STORE"); }
-void FillUpgrades(Scene& scene, Transform* root, UpgradesUi&) { FillTitled<UpgradesUi>(scene, root, "UPGRADES"); }
-void FillEquipment(Scene& scene, Transform* root, EquipmentUi&) { FillTitled<EquipmentUi>(scene, root, "EQUIPMENT"); }
-void FillEquipmentPopup(Scene& scene, Transform* root, EquipmentPopupUi&) { Dialog(scene, root, "ITEM", {600, 480}); }
-void FillItemPresent(Scene& scene, Transform* root, ItemPresentScreenUi&) {
+void FillStore(Scene& scene, Transform* root, StoreUi& s) { FillTitled<StoreUi>(scene, root, s, "STORE"); }
+void FillUpgrades(Scene& scene, Transform* root, UpgradesUi& s) { FillTitled<UpgradesUi>(scene, root, s, "UPGRADES"); }
+void FillEquipment(Scene& scene, Transform* root, EquipmentUi& s) { FillTitled<EquipmentUi>(scene, root, s, "EQUIPMENT"); }
+void FillEquipmentPopup(Scene& scene, Transform* root, EquipmentPopupUi& s) {
+  s.closeOnEscape = true;
+  Dialog(scene, root, "ITEM", {600, 480});
+}
+void FillItemPresent(Scene& scene, Transform* root, ItemPresentScreenUi& s) {
+  s.closeOnEscape = true;
   Dialog(scene, root, "NEW ITEM", {600, 480});
 }
 
