@@ -10,11 +10,13 @@ namespace platform {
 class RecordingWebBrowser : public WebBrowser {
  public:
   std::vector<std::string> opened;
+  /// What Launch answers: false plays a desktop without a browser.
+  bool launches = true;
 
  protected:
   bool Launch(const std::string& url) override {
     opened.push_back(url);
-    return true;
+    return launches;
   }
 };
 

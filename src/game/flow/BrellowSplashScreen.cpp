@@ -9,6 +9,7 @@
 #include "engine/core/Settings.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/Tweens.hpp"
+#include "engine/ui/Label.hpp"
 #include "game/ui/ButtonBinding.hpp"
 #include "platform/WebBrowser.hpp"
 
@@ -47,15 +48,25 @@ void BrellowSplashScreen::_OnAcceptClicked() {
   LoadNextScene();
 }
 
-void BrellowSplashScreen::_OnPrivacyPolicyClicked() { platform::WebBrowser::Current().OpenURL(PrivacyAddress()); }
+void BrellowSplashScreen::_OnPrivacyPolicyClicked() {
+  if (platform::WebBrowser::Current().OpenURL(PrivacyAddress())) return;
+  if (engine::Label* text = privacyPathText.get()) text->text = "Privacy policy: " + PrivacyLocation();
+}
+
+namespace {
+std::string ShippedPrivacyPage() {
+  std::error_code ec;
+  std::filesystem::path page = std::filesystem::absolute(engine::AssetPaths::Root() / BrellowSplashScreen::kPrivacyPage, ec);
+  if (ec) page = engine::AssetPaths::Root() / BrellowSplashScreen::kPrivacyPage;
+  return page.lexically_normal().string();
+}
+}  // namespace
 
 std::string BrellowSplashScreen::PrivacyAddress() const {
-  if (!privacyUrl.empty()) return privacyUrl;
-  std::error_code ec;
-  std::filesystem::path page = std::filesystem::absolute(engine::AssetPaths::Root() / kPrivacyPage, ec);
-  if (ec) page = engine::AssetPaths::Root() / kPrivacyPage;
-  return FileUrl(page.lexically_normal().string());
+  return privacyUrl.empty() ? FileUrl(ShippedPrivacyPage()) : privacyUrl;
 }
+
+std::string BrellowSplashScreen::PrivacyLocation() const { return privacyUrl.empty() ? ShippedPrivacyPage() : privacyUrl; }
 
 void BrellowSplashScreen::LoadNextScene() {
   // Switches at the end of this frame: the splash objects (this button among them) stay valid
@@ -70,6 +81,7 @@ void BrellowSplashScreen::Fields(engine::FieldVisitor& v) {
   v("privacyUrl", privacyUrl);
   v("acceptButton", acceptButton);
   v("privacyPolicyButton", privacyPolicyButton);
+  v("privacyPathText", privacyPathText);
 }
 
 std::string FileUrl(const std::string& absolutePath) {
