@@ -26,6 +26,7 @@
 #include "game/ui/MainMenuUi.hpp"
 #include "game/ui/NavBarUi.hpp"
 #include "game/ui/GameIcons.hpp"
+#include "game/combat/AimMarkerSprites.hpp"
 #include "game/ui/ScreenTemplates.hpp"
 #include "game/ui/SettingsUi.hpp"
 #include "game/ui/StoreUi.hpp"
@@ -54,6 +55,7 @@ void RegisterGameComponents() {
                              EquipmentUi, EquipmentPopupUi, ItemPresentScreenUi);
   RegisterScreenTemplates();
   RegisterGameIcons();
+  RegisterAimMarkerSprites();
 }
 
 }  // namespace game

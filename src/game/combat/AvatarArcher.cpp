@@ -50,11 +50,12 @@ std::string ComboText(float multiplier) {
 
 void AvatarArcher::Fields(engine::FieldVisitor& v) {
   AvatarRagdoll::Fields(v);
-  v("aimAnchor", aimAnchor);
-  v("arrowAnchor", arrowAnchor);
+  // An archer without these cannot aim or loose an arrow.
+  v("aimAnchor", aimAnchor, engine::kRequired);
+  v("arrowAnchor", arrowAnchor, engine::kRequired);
   v("arrowPrefab", arrowPrefab);
   v("teleportParticle", teleportParticle);
-  v("maxForce", maxForce);
+  v("maxForce", maxForce, engine::FieldRange{0.5f, 1000.0f});
   v("arrowCounterYOffset", arrowCounterYOffset);
   v("showTeleportIcon", showTeleportIcon);
   v("aimLine", aimLine);
@@ -354,7 +355,7 @@ void AvatarArcher::OnArrowLandedCallback(const HitData& hitData) {
   if (Avatar* victim = d->AttachedAvatar.get(); victim && !victim->Dead()) {
     if (IsMainPlayer) {
       const float x = static_cast<float>(consecutiveHits) * 0.1f;
-      EffectsManager::CreateTextFadeEffect(ComboText(1.0f + x), pos + Vector3(0.0f, 0.8f, 0.0f),
+      EffectsManager::CreateTextFadeEffect(ComboText(1.0f + x), pos + Vector3(0.0f, kComboTextRise, 0.0f),
                                            consecutiveHits >= hotComboCounter, 6.0f);
       a->AdditionalDamage = static_cast<int>(x * static_cast<float>(a->Damage));
     }
