@@ -13,6 +13,7 @@
 #include "game/flow/MenuScene.hpp"
 #include "game/flow/SplashPresentation.hpp"
 #include "game/input/InputComponents.hpp"
+#include "game/localization/LocalizationComponents.hpp"
 #include "game/ui/BaseScreenUi.hpp"
 #include "game/ui/CurrencyContainerUi.hpp"
 #include "game/ui/CustomButton.hpp"
@@ -48,6 +49,7 @@ void RegisterGameComponents() {
   RegisterWorldComponents();
   RegisterDoorAndCoinComponents();
   RegisterInputComponents();
+  RegisterLocalizationComponents();
   ENGINE_REGISTER_COMPONENTS(GameManager, LoadingScreenUi, MenuScene, Brellow::BrellowSplashScreen,
                              Brellow::SplashPresentation);
   ENGINE_REGISTER_COMPONENTS(GameUi, BaseScreenUi, CustomButton, UIGrayscale, MainMenuUi, HudUi, LevelCompleteUi,

@@ -45,6 +45,9 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
   auto* levels = cli.add_option("--levels", o.levels, "With --autoplay: stop after N level ends")
                      ->check(WholeNumberFrom(1))
                      ->needs(autoplay);
+  cli.add_option("--import-localization", o.importLocalization,
+                 "Import a spreadsheet export (JSON) into the shipped string table, then exit")
+      ->check(CLI::ExistingFile);
   // A replay's own header decides these; mixing them in would only make it play differently.
   replay->excludes(record)->excludes(autoplay)->excludes(levels)->excludes(seed);
   for (const char* name : {"--frames", "--scene", "--window", "--lang"}) replay->excludes(cli.get_option(name));

@@ -28,6 +28,8 @@ struct AppOptions {
   bool autoplay = false;
   /// With autoplay: stop after this many level ends (completed or failed); 0 plays on.
   int levels = 0;
+  /// A spreadsheet export to import into the shipped string table (a tool; no game runs).
+  std::string importLocalization;
 };
 
 /// Parses argv. Returns an exit code when the program should stop now (0 after --help or

@@ -10,6 +10,8 @@
 #include "engine/core/Time.hpp"
 #include "engine/core/Tweens.hpp"
 #include "engine/ui/Label.hpp"
+#include "game/localization/Language.hpp"
+#include "game/localization/LocManager.hpp"
 #include "game/ui/ButtonBinding.hpp"
 #include "platform/WebBrowser.hpp"
 
@@ -50,14 +52,20 @@ void BrellowSplashScreen::_OnAcceptClicked() {
 
 void BrellowSplashScreen::_OnPrivacyPolicyClicked() {
   if (platform::WebBrowser::Current().OpenURL(PrivacyAddress())) return;
-  if (engine::Label* text = privacyPathText.get()) text->text = "Privacy policy: " + PrivacyLocation();
+  if (engine::Label* text = privacyPathText.get()) {
+    const std::string title = game::LocManager::Get("Privacy.Policy");
+    text->text = (title.empty() ? std::string("Privacy policy") : title) + ": " + PrivacyLocation();
+  }
 }
 
 namespace {
+// The shipped page in the language the notice is shown in, where the game has it; absolute.
 std::string ShippedPrivacyPage() {
   std::error_code ec;
-  std::filesystem::path page = std::filesystem::absolute(engine::AssetPaths::Root() / BrellowSplashScreen::kPrivacyPage, ec);
-  if (ec) page = engine::AssetPaths::Root() / BrellowSplashScreen::kPrivacyPage;
+  std::filesystem::path page = engine::AssetPaths::Root() / game::LocalizedFileName(BrellowSplashScreen::kPrivacyPage,
+                                                                                    game::LocManager::CurrentLanguage());
+  if (!std::filesystem::exists(page, ec)) page = engine::AssetPaths::Root() / BrellowSplashScreen::kPrivacyPage;
+  if (std::filesystem::path absolute = std::filesystem::absolute(page, ec); !ec) page = absolute;
   return page.lexically_normal().string();
 }
 }  // namespace

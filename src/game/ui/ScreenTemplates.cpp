@@ -11,6 +11,7 @@
 #include "engine/ui/Label.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "game/flow/LoadingScreenUi.hpp"
+#include "game/localization/ScreenLabels.hpp"
 #include "game/ui/CurrencyContainerUi.hpp"
 #include "game/ui/EquipmentPopupUi.hpp"
 #include "game/ui/EquipmentUi.hpp"
@@ -62,6 +63,7 @@ void RegisterScreen(const char* name, void (*fill)(Scene&, Transform*, T&)) {
     Transform* root = nullptr;
     T* screen = ScreenRoot<T>(scene, parent, name, root);
     fill(scene, root, *screen);
+    LocalizeScreen(name, *root);
     return &root->gameObject();
   });
 }
@@ -120,9 +122,15 @@ void FillGameOver(Scene& scene, Transform* root, GameOverUi& s) {
 }
 
 void FillSettings(Scene& scene, Transform* root, SettingsUi& s) {
-  Transform* panel = Dialog(scene, root, "SETTINGS", {640, 460});
+  Transform* panel = Dialog(scene, root, "SETTINGS", {640, 560});
+  s.languageButton =
+      kit::MakeButton(scene, "LanguageButton", panel, "Language", kCentre, {0, 100}, {460, 88}, kit::kSecondary, 36.0f);
+  s.languageText = s.languageButton->transform().Find("Caption")->gameObject().GetComponent<engine::Label>();
+  s.languageText->autoSize = true;
+  s.languageText->fontSizeMax = 36.0f;
+  s.languageText->fontSizeMin = 18.0f;
   s.tutorialButton =
-      kit::MakeButton(scene, "TutorialButton", panel, "Play tutorial", kCentre, {0, 10}, {380, 88}, kit::kSecondary, 36.0f);
+      kit::MakeButton(scene, "TutorialButton", panel, "Play tutorial", kCentre, {0, -10}, {380, 88}, kit::kSecondary, 36.0f);
   s.closeButton = kit::MakeButton(scene, "CloseButton", panel, "Close", kBottom, {0, 36}, {260, 88});
   s.closeOnEscape = true;
 }
