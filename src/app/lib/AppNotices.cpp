@@ -4,10 +4,16 @@
 #include <cmath>
 
 #include "engine/render/RenderBackend.hpp"
+#include "game/localization/LocManager.hpp"
 
 namespace app {
 namespace {
 constexpr float kNoteFade = 0.5f;  // the note's last half second fades out
+}
+
+std::string AppNotices::Text(const char* id, const char* english) {
+  std::string text = game::LocManager::Get(id);
+  return text.empty() ? english : text;
 }
 
 void AppNotices::ShowNote(std::string text) {
@@ -33,7 +39,7 @@ void AppNotices::Draw(engine::RenderBackend& backend) const {
     f.style = engine::TextStyle::Outline;
     f.hAlign = engine::HAlign::Center;
     f.vAlign = engine::VAlign::Middle;
-    backend.DrawText("Paused", engine::Vector2{w * 0.5f, h * 0.5f}, f);
+    backend.DrawText(Text("App.Paused", "Paused"), engine::Vector2{w * 0.5f, h * 0.5f}, f);
   }
   if (!note_.empty()) {
     const float alpha = std::clamp(noteLeft_ / kNoteFade, 0.0f, 1.0f);

@@ -23,6 +23,9 @@ class AppNotices {
   /// The note on screen, empty when none.
   const std::string& note() const { return note_; }
 
+  /// The localized text of `id`, or `english` when the table lacks it.
+  static std::string Text(const char* id, const char* english);
+
   /// Real seconds since the last call; ages the note.
   void Advance(float realDt);
   void Draw(engine::RenderBackend& backend) const;

@@ -344,7 +344,7 @@ void Display::TakeScreenshot() {
   render_->RequestScreenshot(file.string(), [this, name](bool ok, const std::string& what) {
     if (ok) {
       std::fprintf(stdout, "blinkbow: screenshot saved to %s\n", what.c_str());
-      notices_.ShowNote("Screenshot saved: " + name);
+      notices_.ShowNote(AppNotices::Text("App.ScreenshotSaved", "Screenshot saved") + ": " + name);
     } else {
       std::fprintf(stderr, "blinkbow: screenshot not saved: %s\n", what.c_str());
       notices_.ShowNote("Screenshot not saved: " + what);

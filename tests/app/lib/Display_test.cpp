@@ -251,7 +251,8 @@ TEST_F(WindowDisplay, F12SavesTheFrameIntoTheDataFolder) {
     std::string name = f.path().filename().string();
     EXPECT_EQ(name.rfind("blinkbow-", 0), 0u) << name;
     EXPECT_EQ(f.path().extension(), ".png");
-    EXPECT_EQ(display->notices().note(), "Screenshot saved: " + name) << "the player is told the file's name";
+    EXPECT_EQ(display->notices().note(), AppNotices::Text("App.ScreenshotSaved", "Screenshot saved") + ": " + name)
+        << "the player is told the file's name";
     ++shots;
   }
   EXPECT_EQ(shots, 1);
