@@ -10,13 +10,11 @@ namespace platform {
 class RecordingWebBrowser : public WebBrowser {
  public:
   std::vector<std::string> opened;
-  /// What Launch answers: false plays a desktop without a browser.
-  bool launches = true;
 
  protected:
   bool Launch(const std::string& url) override {
     opened.push_back(url);
-    return launches;
+    return true;
   }
 };
 

@@ -51,7 +51,9 @@ void BrellowSplashScreen::_OnAcceptClicked() {
 }
 
 void BrellowSplashScreen::_OnPrivacyPolicyClicked() {
-  if (platform::WebBrowser::Current().OpenURL(PrivacyAddress())) return;
+  platform::WebBrowser::Current().OpenURL(PrivacyAddress());
+  // Shown whatever the hand-over said: the desktop's opener reports nothing back, so a browser
+  // that fails to start (or none at all) would otherwise leave the player with nothing.
   if (engine::Label* text = privacyPathText.get()) {
     const std::string title = game::LocManager::Get("Privacy.Policy");
     text->text = (title.empty() ? std::string("Privacy policy") : title) + ": " + PrivacyLocation();

@@ -26,7 +26,8 @@ class BrellowSplashScreen : public engine::Component {
   std::string privacyUrl;
   engine::Ref<engine::Button> acceptButton;
   engine::Ref<engine::Button> privacyPolicyButton;
-  /// Shows where the privacy page is when no browser could be opened for it.
+  /// Shows where the privacy page is once the policy button was pressed, for when no browser
+  /// could be opened for it.
   engine::Ref<engine::Label> privacyPathText;
 
   /// Called by the presentation when it has finished.

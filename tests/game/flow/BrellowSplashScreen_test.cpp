@@ -80,13 +80,11 @@ TEST_F(Splash, ThePolicyButtonOpensTheShippedPageAsAFileAddress) {
   EXPECT_EQ(FileUrl("/a b/c%d.html"), "file:///a%20b/c%25d.html");
 }
 
-TEST_F(Splash, WithNoBrowserThePolicyButtonShowsWhereThePageIs) {
+TEST_F(Splash, ThePolicyButtonAlsoShowsWhereThePageIs) {
   Build();
   auto* text = world.w.Create("PolicyPath", &panel->transform())->AddComponent<engine::Label>();
   splash->privacyPathText = text;
-  splash->_OnPrivacyPolicyClicked();
-  EXPECT_EQ(text->text, "") << "a browser took the page";
-  browser.launches = false;
+  EXPECT_EQ(text->text, "");
   splash->_OnPrivacyPolicyClicked();
   EXPECT_EQ(text->text.rfind("Privacy policy: /", 0), 0u) << text->text;
   EXPECT_NE(text->text.find("privacy.html"), std::string::npos) << text->text;
