@@ -13,6 +13,7 @@
 #include "game/flow/MenuScene.hpp"
 #include "game/flow/SplashPresentation.hpp"
 #include "game/input/InputComponents.hpp"
+#include "game/profile/ProfileComponents.hpp"
 #include "game/localization/LocalizationComponents.hpp"
 #include "game/ui/BaseScreenUi.hpp"
 #include "game/ui/CurrencyContainerUi.hpp"
@@ -49,6 +50,7 @@ void RegisterGameComponents() {
   RegisterWorldComponents();
   RegisterDoorAndCoinComponents();
   RegisterInputComponents();
+  RegisterProfileComponents();
   RegisterLocalizationComponents();
   ENGINE_REGISTER_COMPONENTS(GameManager, LoadingScreenUi, MenuScene, Brellow::BrellowSplashScreen,
                              Brellow::SplashPresentation);

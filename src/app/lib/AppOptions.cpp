@@ -45,6 +45,9 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
   auto* levels = cli.add_option("--levels", o.levels, "With --autoplay: stop after N level ends")
                      ->check(WholeNumberFrom(1))
                      ->needs(autoplay);
+  cli.add_option("--controls", o.controls, "With --autoplay: the control scheme to choose first (Tap or Joystick)")
+      ->check(CLI::IsMember({"Tap", "Joystick"}))
+      ->needs(autoplay);
   cli.add_option("--import-localization", o.importLocalization,
                  "Import a spreadsheet export (JSON) into the shipped string table, then exit")
       ->check(CLI::ExistingFile);
