@@ -170,6 +170,7 @@ engine::Button* Autoplay::ButtonToPress() {
       Pressable(hud_->backButton.get()))
     return hud_->backButton.get();
   if (!menus_.done()) return game::LevelManager::Instance ? nullptr : menus_.NextButton(menu_.get());
+  if (engine::Button* b = TutorialButtonToPress()) return b;
   if (menu_ && !game::LevelManager::Instance && Visible(menu_.get()) && !menu_->fading() &&
       Pressable(menu_->playButton.get()))
     return menu_->playButton.get();
@@ -260,6 +261,7 @@ void Autoplay::PlayLevel(game::LevelManager& level) {
   }
   enemyHealth_ = health;
   if (levelFrames_ < kLevelSettleFrames || !menus_.done()) return;
+  if (TutorialChoicePending()) return;  // a person reads the tutorial's panels before playing on
   tap_ = dynamic_cast<const game::PlayerInput_Tap*>(level.playerInput()) != nullptr;
   if (!tap_ && !dynamic_cast<const game::PlayerInput_Drag*>(level.playerInput())) {
     error_ = "the built-in player plays the Joystick and Tap controls; this level's input is another";
