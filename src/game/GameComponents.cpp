@@ -37,6 +37,8 @@
 #include "game/ui/UpgradesUi.hpp"
 #include "game/world/DoorComponents.hpp"
 #include "game/world/WorldComponents.hpp"
+#include "game/hazards/HazardComponents.hpp"
+#include "game/decor/DecorComponents.hpp"
 
 namespace game {
 
@@ -60,6 +62,8 @@ void RegisterGameComponents() {
   RegisterScreenTemplates();
   RegisterGameIcons();
   RegisterAimMarkerSprites();
+  RegisterHazardComponents();
+  RegisterDecorComponents();
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/lib/AutoplayAim.hpp"
+#include "app/lib/AutoplayHazards.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Input.hpp"
 #include "engine/core/Scene.hpp"
@@ -421,6 +422,9 @@ void Autoplay::Scouting(game::AvatarArcher& player, game::LevelManager& level) {
   const Vector2 p{p3.x, p3.y};
   const aim::Flight flight = FlightOf(player);
   auto teleport = [&](game::Avatar* target) {
+    // Never into a hazard it can see (nor above one it would fall onto): it waits for the
+    // arrow to fly on.
+    if (autoplay_hazards::Dangerous(p)) return;
     // The press teleports to the arrow; the drag then aims from there.
     StartAim(AimMode::Solve, target, {}, Follow::Wait);
     ++teleports_;
