@@ -71,7 +71,7 @@ void FillHud(Scene& scene, Transform* root, HudUi& s) {
   // place them by their centres). Siblings, so each moves alone; the knob draws over the base.
   // Nothing here but the back button takes presses: the HUD lies over the full-screen input area.
   auto joystickPart = [&](const char* name, Vector2 size, engine::Color color) {
-    engine::RectTransform* part = kit::Box(scene, name, root, {0.0f, 0.0f}, {200, 200}, size);
+    engine::RectTransform* part = kit::Box(scene, name, root, {0.0f, 0.0f}, {140, 140}, size);
     part->SetPivot(kCentre);
     kit::Paint(part, color)->sprite.name = "disc";
     return &part->gameObject();
@@ -96,6 +96,7 @@ void FillHud(Scene& scene, Transform* root, HudUi& s) {
   s.enemyCounters = {counter};
 
   s.backButton = kit::MakeButton(scene, "BackButton", root, "Menu", kTopLeft, {24, -24}, {160, 64}, kit::kSecondary, 32.0f);
+  s.escapeButton = s.backButton;
 }
 
 void FillLevelComplete(Scene& scene, Transform* root, LevelCompleteUi& s) {
@@ -129,8 +130,12 @@ void FillTitled(Scene& scene, Transform* root, const char* title) {
 }
 
 void FillEquipment(Scene& scene, Transform* root, EquipmentUi&) { FillTitled<EquipmentUi>(scene, root, "EQUIPMENT"); }
-void FillEquipmentPopup(Scene& scene, Transform* root, EquipmentPopupUi&) { Dialog(scene, root, "ITEM", {600, 480}); }
-void FillItemPresent(Scene& scene, Transform* root, ItemPresentScreenUi&) {
+void FillEquipmentPopup(Scene& scene, Transform* root, EquipmentPopupUi& s) {
+  s.closeOnEscape = true;
+  Dialog(scene, root, "ITEM", {600, 480});
+}
+void FillItemPresent(Scene& scene, Transform* root, ItemPresentScreenUi& s) {
+  s.closeOnEscape = true;
   Dialog(scene, root, "NEW ITEM", {600, 480});
 }
 
