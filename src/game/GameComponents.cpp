@@ -25,6 +25,7 @@
 #include "game/ui/LevelCompleteUi.hpp"
 #include "game/ui/MainMenuUi.hpp"
 #include "game/ui/NavBarUi.hpp"
+#include "game/ui/ResultScreenComponents.hpp"
 #include "game/ui/GameIcons.hpp"
 #include "game/ui/ScreenTemplates.hpp"
 #include "game/ui/SettingsUi.hpp"
@@ -52,6 +53,7 @@ void RegisterGameComponents() {
   ENGINE_REGISTER_COMPONENTS(GameUi, BaseScreenUi, CustomButton, UIGrayscale, MainMenuUi, HudUi, LevelCompleteUi,
                              GameOverUi, SettingsUi, TutorialUi, CurrencyContainerUi, NavBarUi, StoreUi, UpgradesUi,
                              EquipmentUi, EquipmentPopupUi, ItemPresentScreenUi);
+  RegisterResultScreenComponents();
   RegisterScreenTemplates();
   RegisterGameIcons();
 }

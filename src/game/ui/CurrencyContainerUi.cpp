@@ -15,6 +15,8 @@ void CurrencyContainerUi::AutoUpdate(bool) {
                      std::to_string(gm->playerData.GetCurrencyAmount(CurrencyType::Coins));
 }
 
+void CurrencyContainerUi::AnimateAmount(const engine::Vector3&, int, int, bool, float, float, float) { AutoUpdate(false); }
+
 void CurrencyContainerUi::Fields(engine::FieldVisitor& v) {
   BaseScreenUi::Fields(v);
   v("amountText", amountText);

@@ -5,16 +5,22 @@
 #include "engine/ui/Label.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/ui/ButtonBinding.hpp"
+#include "game/ui/CoinCredit.hpp"
+#include "game/ui/GameUi.hpp"
+#include "game/ui/RecordsContainer.hpp"
 
 namespace game {
 
 void LevelCompleteUi::Awake() { BindClick(continueButton, this, &LevelCompleteUi::_OnContinuePressed); }
 
 void LevelCompleteUi::OnOpen() {
-  if (!levelText || !gameManager) return;
+  if (!gameManager) return;
   // The controller has already counted the finished level: n is its number, 0 the tutorial.
   const int n = gameManager->playerData.LevelProgress - 1;
-  levelText->text = n >= 1 ? "Level " + std::to_string(n) : std::string();
+  if (levelText) levelText->text = n >= 1 ? "Level " + std::to_string(n) : std::string();
+  if (records) records->AnimateLines(gameManager->postgameData);
+  CreditCollectedCoins(gameManager->postgameData.coinsCollected, gameManager->playerData, totalCoins.get(),
+                       gameUi ? gameUi->coinContainerUi() : nullptr);
 }
 
 void LevelCompleteUi::_OnContinuePressed() {
@@ -24,6 +30,8 @@ void LevelCompleteUi::_OnContinuePressed() {
 void LevelCompleteUi::Fields(engine::FieldVisitor& v) {
   BaseScreenUi::Fields(v);
   v("levelText", levelText);
+  v("totalCoins", totalCoins);
+  v("records", records);
   v("continueButton", continueButton);
 }
 

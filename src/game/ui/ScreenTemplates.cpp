@@ -20,6 +20,8 @@
 #include "game/ui/LevelCompleteUi.hpp"
 #include "game/ui/MainMenuUi.hpp"
 #include "game/ui/NavBarUi.hpp"
+#include "game/ui/RecordEntry.hpp"
+#include "game/ui/RecordsContainer.hpp"
 #include "game/ui/SettingsUi.hpp"
 #include "game/ui/StoreUi.hpp"
 #include "game/ui/TutorialUi.hpp"
@@ -107,16 +109,54 @@ void FillHud(Scene& scene, Transform* root, HudUi& s) {
   s.backButton = kit::MakeButton(scene, "BackButton", root, "Menu", kTopLeft, {24, -24}, {160, 64}, kit::kSecondary, 32.0f);
 }
 
-void FillLevelComplete(Scene& scene, Transform* root, LevelCompleteUi& s) {
-  Transform* panel = Dialog(scene, root, "LEVEL COMPLETE", {680, 420});
-  s.levelText = kit::Text(kit::Box(scene, "LevelText", panel, kCentre, {0, 20}, {600, 60}), "", 44.0f, true, kit::kMuted);
-  s.continueButton = kit::MakeButton(scene, "ContinueButton", panel, "Continue", kBottom, {0, 40}, {320, 96});
+/// The records table of the result screens: a header, then one row per record with its caption,
+/// this match's value, the best value and the new-record tag.
+RecordsContainer* RecordsTable(Scene& scene, Transform* panel) {
+  engine::RectTransform* table = kit::Box(scene, "Records", panel, kCentre, {0, 5}, {720, 190});
+  auto* records = table->gameObject().AddComponent<RecordsContainer>();
+  Transform* t = &table->transform();
+  constexpr float kMatchX = 50.0f, kBestX = 210.0f, kTagX = 312.0f;
+  kit::Text(kit::Box(scene, "MatchHeader", t, kCentre, {kMatchX, 62}, {160, 40}), "This match", 26.0f, true, kit::kMuted);
+  kit::Text(kit::Box(scene, "BestHeader", t, kCentre, {kBestX, 62}, {160, 40}), "Best", 26.0f, true, kit::kMuted);
+  auto row = [&](const char* name, const char* caption, float y) {
+    engine::RectTransform* line = kit::Box(scene, name, t, kCentre, {0, y}, {720, 46});
+    auto* entry = line->gameObject().AddComponent<RecordEntry>();
+    Transform* l = &line->transform();
+    kit::Text(kit::Box(scene, "Caption", l, kCentre, {-190, 0}, {300, 48}), caption, 32.0f)->alignment =
+        engine::TextAnchor::MiddleLeft;
+    entry->entry1 = kit::Text(kit::Box(scene, "Match", l, kCentre, {kMatchX, 0}, {160, 48}), "0", 36.0f);
+    entry->entry2 = kit::Text(kit::Box(scene, "Best", l, kCentre, {kBestX, 0}, {160, 48}), "0", 36.0f);
+    engine::RectTransform* tag = kit::Box(scene, "NewTag", l, kCentre, {kTagX, 0}, {76, 34});
+    kit::Paint(tag, kit::kPrimary);
+    kit::Text(kit::Fill(scene, "Caption", &tag->transform()), "NEW", 22.0f, true, kit::kInk)->style =
+        engine::TextStyle::Plain;
+    tag->gameObject().SetActive(false);
+    entry->newTag = &tag->gameObject();
+    return entry;
+  };
+  records->totalDamageEntry = row("DamageLine", "Damage", 14);
+  records->headshotsEntry = row("CritsLine", "Critical hits", -30);
+  records->hitCombosEntry = row("ComboLine", "Best combo", -74);
+  return records;
 }
 
-void FillGameOver(Scene& scene, Transform* root, GameOverUi& s) {
-  Transform* panel = Dialog(scene, root, "GAME OVER", {680, 420});
-  s.continueButton = kit::MakeButton(scene, "ContinueButton", panel, "Continue", kBottom, {0, 40}, {320, 96});
+/// The dialog both result screens share; fills the records, coin label and continue button.
+template <class T>
+Transform* ResultDialog(Scene& scene, Transform* root, const char* title, T& s) {
+  Transform* panel = Dialog(scene, root, title, {760, 540});
+  s.records = RecordsTable(scene, panel);
+  s.totalCoins = kit::Text(kit::Box(scene, "TotalCoins", panel, kCentre, {0, -128}, {400, 52}), "", 44.0f, true,
+                           kit::kPrimary);
+  s.continueButton = kit::MakeButton(scene, "ContinueButton", panel, "Continue", kBottom, {0, 22}, {300, 84});
+  return panel;
 }
+
+void FillLevelComplete(Scene& scene, Transform* root, LevelCompleteUi& s) {
+  Transform* panel = ResultDialog(scene, root, "LEVEL COMPLETE", s);
+  s.levelText = kit::Text(kit::Box(scene, "LevelText", panel, kTop, {0, -118}, {600, 48}), "", 38.0f, true, kit::kMuted);
+}
+
+void FillGameOver(Scene& scene, Transform* root, GameOverUi& s) { ResultDialog(scene, root, "GAME OVER", s); }
 
 void FillSettings(Scene& scene, Transform* root, SettingsUi& s) {
   Transform* panel = Dialog(scene, root, "SETTINGS", {640, 460});
