@@ -13,6 +13,7 @@
 #include "game/flow/MenuScene.hpp"
 #include "game/flow/SplashPresentation.hpp"
 #include "game/input/InputComponents.hpp"
+#include "game/profile/CustomizationComponents.hpp"
 #include "game/ui/BaseScreenUi.hpp"
 #include "game/ui/CurrencyContainerUi.hpp"
 #include "game/ui/CustomButton.hpp"
@@ -54,6 +55,7 @@ void RegisterGameComponents() {
                              GameOverUi, SettingsUi, TutorialUi, CurrencyContainerUi, NavBarUi, StoreUi, UpgradesUi,
                              EquipmentUi, EquipmentPopupUi, ItemPresentScreenUi);
   RegisterResultScreenComponents();
+  RegisterCustomizationComponents();
   RegisterScreenTemplates();
   RegisterGameIcons();
 }

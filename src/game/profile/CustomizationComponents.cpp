@@ -1,0 +1,11 @@
+#include "game/profile/CustomizationComponents.hpp"
+
+#include "engine/assets/ComponentRegistry.hpp"
+#include "game/decor/OutlineEffect.hpp"
+#include "game/profile/CustomizationManager.hpp"
+
+namespace game {
+
+ENGINE_DEFINE_COMPONENT_REGISTRATION(RegisterCustomizationComponents, CustomizationManager, OutlineEffect)
+
+}  // namespace game
