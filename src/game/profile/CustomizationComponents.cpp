@@ -3,9 +3,10 @@
 #include "engine/assets/ComponentRegistry.hpp"
 #include "game/decor/OutlineEffect.hpp"
 #include "game/profile/CustomizationManager.hpp"
+#include "game/profile/EquipmentLook.hpp"
 
 namespace game {
 
-ENGINE_DEFINE_COMPONENT_REGISTRATION(RegisterCustomizationComponents, CustomizationManager, OutlineEffect)
+ENGINE_DEFINE_COMPONENT_REGISTRATION(RegisterCustomizationComponents, CustomizationManager, EquipmentLook, OutlineEffect)
 
 }  // namespace game

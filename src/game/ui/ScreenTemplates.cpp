@@ -6,12 +6,15 @@
 #include "engine/core/Template.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/CanvasGroup.hpp"
+#include "engine/ui/GridLayoutGroup.hpp"
 #include "engine/ui/HorizontalLayoutGroup.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Label.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "game/flow/LoadingScreenUi.hpp"
 #include "game/ui/CurrencyContainerUi.hpp"
+#include "game/ui/CustomButton.hpp"
+#include "game/ui/EquipmentButton.hpp"
 #include "game/ui/EquipmentPopupUi.hpp"
 #include "game/ui/EquipmentUi.hpp"
 #include "game/ui/GameOverUi.hpp"
@@ -197,10 +200,105 @@ void FillTitled(Scene& scene, Transform* root, const char* title) {
 
 void FillStore(Scene& scene, Transform* root, StoreUi&) { FillTitled<StoreUi>(scene, root, "STORE"); }
 void FillUpgrades(Scene& scene, Transform* root, UpgradesUi&) { FillTitled<UpgradesUi>(scene, root, "UPGRADES"); }
-void FillEquipment(Scene& scene, Transform* root, EquipmentUi&) { FillTitled<EquipmentUi>(scene, root, "EQUIPMENT"); }
-void FillEquipmentPopup(Scene& scene, Transform* root, EquipmentPopupUi&) { Dialog(scene, root, "ITEM", {600, 480}); }
-void FillItemPresent(Scene& scene, Transform* root, ItemPresentScreenUi&) {
-  Dialog(scene, root, "NEW ITEM", {600, 480});
+/// An item's button: a tile with the item's icon, or a question mark while it is not owned.
+engine::SceneObject* BuildEquipmentButton(Scene& scene, Transform* parent, std::string&) {
+  engine::RectTransform* tile = kit::Box(scene, "EquipmentButton", parent, kCentre, {0, 0}, {96, 96});
+  kit::Paint(tile, kit::kPanelEdge);
+  engine::Image* face = kit::Paint(kit::Fill(scene, "Face", &tile->transform(), 3.0f), kit::kInk, true);
+  auto* button = tile->gameObject().AddComponent<engine::Button>();
+  button->targetGraphic = face;
+  auto* press = tile->gameObject().AddComponent<CustomButton>();
+  press->buttonType = CustomType::SCALE_ANIMATION;
+  press->scaleAmount = 0.08f;
+  engine::RectTransform* mark = kit::Fill(scene, "QuestionMark", &tile->transform());
+  kit::Text(mark, "?", 56.0f, true, kit::kMuted);
+  engine::Image* icon = kit::Paint(kit::Fill(scene, "Icon", &tile->transform(), 10.0f), engine::Color::white());
+  icon->preserveAspect = true;
+  auto* item = tile->gameObject().AddComponent<EquipmentButton>();
+  item->mainIcon = icon;
+  item->questionMark = &mark->gameObject();
+  return &tile->gameObject();
+}
+
+EquipmentButton* MakeEquipmentButton(Scene& scene, Transform* parent, const char* name, Vector2 anchor, Vector2 at,
+                                     float side) {
+  std::string error;
+  engine::SceneObject* obj = BuildEquipmentButton(scene, parent, error);
+  obj->name = name;
+  auto* rt = obj->GetComponent<engine::RectTransform>();
+  rt->SetAnchors(anchor, anchor);
+  rt->SetPivot(anchor);
+  rt->SetSizeDelta({side, side});
+  rt->SetAnchoredPosition(at);
+  return obj->GetComponent<EquipmentButton>();
+}
+
+void FillEquipment(Scene& scene, Transform* root, EquipmentUi& s) {
+  // The figure stands left of centre (the menu camera moves to it); the worn items run down
+  // beside it, every item sits in the grid on the right.
+  constexpr Vector2 kLeft{0.0f, 0.5f}, kRight{1.0f, 0.5f};
+  struct Slot {
+    const char* name;
+    const char* caption;
+    engine::Ref<EquipmentButton> EquipmentUi::*field;
+  };
+  const Slot slots[] = {{"HatSlot", "Hat", &EquipmentUi::hatButton},
+                        {"ArmorSlot", "Armour", &EquipmentUi::armorButton},
+                        {"BowSlot", "Bow", &EquipmentUi::bowButton},
+                        {"GloveSlot", "Gloves", &EquipmentUi::gloveButton},
+                        {"ShoeSlot", "Shoes", &EquipmentUi::shoeButton}};
+  engine::RectTransform* column = kit::Box(scene, "Slots", root, kLeft, {30, -20}, {190, 560});
+  for (int i = 0; i < 5; ++i) {
+    const float y = 224.0f - 112.0f * static_cast<float>(i);
+    s.*(slots[i].field) = MakeEquipmentButton(scene, &column->transform(), slots[i].name, kLeft, {0, y}, 92.0f);
+    kit::Text(kit::Box(scene, "Caption", &column->transform(), kLeft, {100, y}, {100, 40}), slots[i].caption, 24.0f,
+              true, kit::kMuted)
+        ->alignment = engine::TextAnchor::MiddleLeft;
+  }
+  Transform* panel = &kit::Panel(scene, "Panel", root, kRight, {-30, -20}, {580, 560})->transform();
+  kit::Title(scene, panel, "EQUIPMENT", kTop, {0, -14}, 48.0f);
+  engine::RectTransform* grid = kit::Box(scene, "Grid", panel, kTop, {0, -100}, {530, 440});
+  auto* layout = grid->gameObject().AddComponent<engine::GridLayoutGroup>();
+  layout->cellSize = {96, 96};
+  layout->spacing = {12, 12};
+  layout->constraint = engine::GridConstraint::FixedColumnCount;
+  layout->constraintCount = 5;
+  layout->childAlignment = engine::TextAnchor::UpperCenter;
+  s.equipmentButtonsContainer = &grid->transform();
+  s.returnButton = kit::MakeButton(scene, "BackButton", root, "Back", kTopLeft, {24, -24}, {160, 64}, kit::kSecondary,
+                                   32.0f);
+}
+
+void FillEquipmentPopup(Scene& scene, Transform* root, EquipmentPopupUi& s) {
+  Transform* panel = Dialog(scene, root, "", {620, 500});
+  s.equipmentIcon = MakeEquipmentButton(scene, panel, "Icon", kTop, {0, -36}, 150.0f);
+  s.equipmentName = kit::Text(kit::Box(scene, "Name", panel, kTop, {0, -196}, {560, 56}), "", 44.0f);
+  engine::Label* description =
+      kit::Text(kit::Box(scene, "Description", panel, kTop, {0, -256}, {540, 100}), "", 28.0f, false, kit::kMuted);
+  description->wrap = true;
+  description->alignment = engine::TextAnchor::UpperCenter;
+  s.equipmentDescription = description;
+  s.equipButton = &kit::MakeButton(scene, "EquipButton", panel, "Equip", kBottom, {0, 30}, {260, 84})->gameObject();
+  s.unequipButton =
+      &kit::MakeButton(scene, "UnequipButton", panel, "Unequip", kBottom, {0, 30}, {260, 84}, kit::kSecondary)->gameObject();
+  s.buyButton = kit::MakeButton(scene, "BuyButton", panel, "", kBottom, {0, 30}, {260, 84});
+  s.buyText = s.buyButton->gameObject().GetComponentInChildren<engine::Label>();
+  s.closeButton = kit::MakeButton(scene, "CloseButton", panel, "X", kTopRight, {-16, -16}, {64, 64}, kit::kSecondary);
+}
+
+void FillItemPresent(Scene& scene, Transform* root, ItemPresentScreenUi& s) {
+  // The whole screen is the tap that continues; the dialog only shows the item.
+  engine::RectTransform* tap = kit::Fill(scene, "Tap", root);
+  kit::Paint(tap, kit::kShade, true);
+  s.continueButton = tap->gameObject().AddComponent<engine::Button>();
+  Transform* panel = &kit::Panel(scene, "Panel", root, kCentre, {0, 0}, {560, 460})->transform();
+  kit::Title(scene, panel, "NEW ITEM!", kTop, {0, -24}, 56.0f);
+  engine::Image* icon = kit::Paint(kit::Box(scene, "Icon", panel, kCentre, {0, -10}, {220, 220}), engine::Color::white());
+  icon->preserveAspect = true;
+  s.mainIcon = icon;
+  engine::RectTransform* hint = kit::Box(scene, "TapToContinue", panel, kBottom, {0, 26}, {500, 50});
+  kit::Text(hint, "Tap to continue", 32.0f, true, kit::kMuted);
+  s.tapToContinue = &hint->gameObject();
 }
 
 }  // namespace
@@ -220,6 +318,7 @@ void RegisterScreenTemplates() {
   RegisterScreen<EquipmentUi>("EquipmentUi", FillEquipment);
   RegisterScreen<EquipmentPopupUi>("EquipmentPopupUi", FillEquipmentPopup);
   RegisterScreen<ItemPresentScreenUi>("ItemPresentScreenUi", FillItemPresent);
+  engine::Templates::Register("EquipmentButton", BuildEquipmentButton);
 }
 
 }  // namespace game
