@@ -36,6 +36,10 @@ TEST_F(StartUp, AFirstLaunchWalksFromTheSplashIntoTheTutorialAndOnToTheMenu) {
   game::GameManager* gm = game::GameManager::Instance;
   ASSERT_NE(gm, nullptr);
   EXPECT_EQ(gm->playerData.LevelProgress, 0);
+  // Binding the equipment stored the new profile, wearing the default bow in the bow slot.
+  EXPECT_NE(settings.GetString(game::PlayerData::StoreKeyForSlot(0))
+                .find(R"("Items":{"Equipment":{"OwnedItems":["bow_wood"],"EquippedItems":[null,null,"bow_wood",null,null]}})"),
+            std::string::npos);
 
   // The level controller reports the door entry; the profile is stored with the progress.
   gm->OnLevelCompleted();

@@ -6,6 +6,7 @@
 #include "engine/core/Tweens.hpp"
 #include "engine/render/Camera.hpp"
 #include "game/flow/GameManager.hpp"
+#include "game/profile/AvatarCustomizationPlacer.hpp"
 #include "game/ui/GameUi.hpp"
 
 namespace game {
@@ -29,6 +30,11 @@ void MenuScene::Init() {
   for (engine::Camera* marker : {mainStageCam.get(), upgradesCam.get(), equipmentCam.get()})
     if (marker) marker->gameObject().SetActive(false);
   UpdateCharacterCustomizations();
+}
+
+void MenuScene::UpdateCharacterCustomizations() {
+  for (const engine::Ref<AvatarCustomizationPlacer>& figure : avatarCustomizations)
+    if (figure) figure->AutoUpdate();
 }
 
 void MenuScene::FocusOnCam(engine::Camera* cam) {
@@ -56,6 +62,7 @@ void MenuScene::FocusOnCam(engine::Camera* cam) {
 }
 
 void MenuScene::Fields(engine::FieldVisitor& v) {
+  v("avatarCustomizations", avatarCustomizations);
   v("mainCam", mainCam);
   v("mainStageCam", mainStageCam);
   v("upgradesCam", upgradesCam);

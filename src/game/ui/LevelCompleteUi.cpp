@@ -6,7 +6,10 @@
 #include "game/flow/GameManager.hpp"
 #include "game/ui/ButtonBinding.hpp"
 #include "game/ui/CoinCredit.hpp"
+#include "game/profile/EquipmentItemData.hpp"
+#include "game/profile/EquipmentItemManager.hpp"
 #include "game/ui/GameUi.hpp"
+#include "game/ui/ItemPresentScreenUi.hpp"
 #include "game/ui/RecordsContainer.hpp"
 
 namespace game {
@@ -21,6 +24,9 @@ void LevelCompleteUi::OnOpen() {
   if (records) records->AnimateLines(gameManager->postgameData);
   CreditCollectedCoins(gameManager->postgameData.coinsCollected, gameManager->playerData, totalCoins.get(),
                        gameUi ? gameUi->coinContainerUi() : nullptr);
+  if (n != 0 || !gameUi || !gameManager->equipmentManager) return;
+  if (ItemPresentScreenUi* present = gameUi->itemPresentScreenUi())
+    present->Init(gameManager->equipmentManager->GetEquipmentItemData(kTutorialRewardItem));
 }
 
 void LevelCompleteUi::_OnContinuePressed() {

@@ -7,6 +7,7 @@
 #include "game/flow/GameManager.hpp"
 #include "game/ui/ButtonBinding.hpp"
 #include "game/ui/GameUi.hpp"
+#include "game/ui/NavBarUi.hpp"
 #include "game/ui/SettingsUi.hpp"
 
 namespace game {
@@ -14,6 +15,7 @@ namespace game {
 void MainMenuUi::Awake() {
   BindClick(playButton, this, &MainMenuUi::_OnPlayPressed);
   BindClick(settingsButton, this, &MainMenuUi::_OnSettingsPressed);
+  BindClick(equipmentButton, this, &MainMenuUi::_ShowEquipment);
 }
 
 void MainMenuUi::OnOpen() {
@@ -32,11 +34,16 @@ void MainMenuUi::_OnSettingsPressed() {
   if (SettingsUi* settings = gameUi->settingsUi()) settings->Show(true, true);
 }
 
+void MainMenuUi::_ShowEquipment() {
+  if (NavBarUi* nav = gameUi ? gameUi->navBarUi() : nullptr) nav->_OnEquipmentClicked();
+}
+
 void MainMenuUi::Fields(engine::FieldVisitor& v) {
   BaseScreenUi::Fields(v);
   v("levelText", levelText);
   v("playButton", playButton);
   v("settingsButton", settingsButton);
+  v("equipmentButton", equipmentButton);
 }
 
 }  // namespace game

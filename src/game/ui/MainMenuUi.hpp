@@ -1,5 +1,5 @@
 #pragma once
-// The main menu: the level line and the play and settings buttons.
+// The main menu: the level line and the play, settings and equipment buttons.
 #include "game/ui/BaseScreenUi.hpp"
 
 namespace engine {
@@ -16,9 +16,12 @@ class MainMenuUi : public BaseScreenUi {
   engine::Ref<engine::Label> levelText;
   engine::Ref<engine::Button> playButton;
   engine::Ref<engine::Button> settingsButton;
+  engine::Ref<engine::Button> equipmentButton;
 
   void _OnPlayPressed();
   void _OnSettingsPressed();
+  /// As the navigation's equipment tab.
+  void _ShowEquipment();
 
   void Awake() override;
   void Fields(engine::FieldVisitor& v) override;

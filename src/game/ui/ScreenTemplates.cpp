@@ -78,6 +78,8 @@ void FillMainMenu(Scene& scene, Transform* root, MainMenuUi& s) {
   s.playButton = kit::MakeButton(scene, "PlayButton", root, "PLAY", kBottom, {0, 90}, {360, 120}, kit::kPrimary, 64.0f);
   s.settingsButton =
       kit::MakeButton(scene, "SettingsButton", root, "Settings", kTopRight, {-28, -28}, {200, 64}, kit::kSecondary, 30.0f);
+  s.equipmentButton = kit::MakeButton(scene, "EquipmentButton", root, "Equipment", {0.0f, 0.0f}, {40, 40}, {280, 90},
+                                      kit::kSecondary, 38.0f);
 }
 
 void FillHud(Scene& scene, Transform* root, HudUi& s) {
@@ -291,7 +293,9 @@ void FillItemPresent(Scene& scene, Transform* root, ItemPresentScreenUi& s) {
   engine::RectTransform* tap = kit::Fill(scene, "Tap", root);
   kit::Paint(tap, kit::kShade, true);
   s.continueButton = tap->gameObject().AddComponent<engine::Button>();
-  Transform* panel = &kit::Panel(scene, "Panel", root, kCentre, {0, 0}, {560, 460})->transform();
+  engine::RectTransform* card = kit::Panel(scene, "Panel", root, kCentre, {0, 0}, {560, 460});
+  card->gameObject().GetComponent<engine::Image>()->raycastTarget = false;  // a tap on it continues too
+  Transform* panel = &card->transform();
   kit::Title(scene, panel, "NEW ITEM!", kTop, {0, -24}, 56.0f);
   engine::Image* icon = kit::Paint(kit::Box(scene, "Icon", panel, kCentre, {0, -10}, {220, 220}), engine::Color::white());
   icon->preserveAspect = true;
