@@ -175,6 +175,7 @@ void Autoplay::WatchLevelEnds() {
   const bool over = Visible(gameOver_.get());
   if ((complete && !completeShown_) || (over && !overShown_)) {
     complete && !completeShown_ ? ++completed_ : ++failed_;
+    shop_.LevelEnded();
     results_.push_back({levelScene_.empty() ? scene_ : levelScene_, complete && !completeShown_, false,
                         frame_ - levelStart_, shots_, teleports_});
     abandoning_ = false;
@@ -186,6 +187,7 @@ void Autoplay::WatchLevelEnds() {
 
 engine::Button* Autoplay::ButtonToPress() {
   if (Visible(loading_.get())) return nullptr;  // a load is under way; nothing to press yet
+  if (engine::Button* b = shop_.ButtonToPress()) return b;
   if (levelComplete_ && Visible(levelComplete_.get()) && !levelComplete_->fading() &&
       Pressable(levelComplete_->continueButton.get()))
     return levelComplete_->continueButton.get();

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/lib/AutoplayShop.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/Vector.hpp"
 
@@ -75,6 +76,7 @@ class Autoplay {
   /// "autoplay: completed C, failed F, frames T".
   static std::string SummaryLine(int completed, int failed, uint64_t frames);
   std::string SummaryLine(uint64_t frames) const { return SummaryLine(completed_, failed_, frames); }
+  const AutoplayShop& shop() const { return shop_; }
 
  private:
   enum class Phase { Idle, Aiming, Waiting, Scouting };
@@ -101,6 +103,7 @@ class Autoplay {
   void Up(engine::Vector2 p);
 
   AutoplayOptions options_;
+  AutoplayShop shop_;
   uint64_t frame_ = 0, lastProgress_ = 0;
   int completed_ = 0, failed_ = 0;
   std::vector<AutoplayLevelResult> results_;
