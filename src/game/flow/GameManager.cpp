@@ -93,6 +93,7 @@ void GameManager::HandleGameStartUi() {
   ShowScreen(gameUi->mainMenuUi(), false);
   ShowScreen(gameUi->hudUi(), true);
   ShowScreen(gameUi->coinContainerUi(), false);
+  ShowScreen(gameUi->navBarUi(), false);
 }
 
 void GameManager::StartLevel() {

@@ -8,6 +8,7 @@
 #include "game/flow/GameManager.hpp"
 #include "game/profile/AvatarCustomizationPlacer.hpp"
 #include "game/ui/GameUi.hpp"
+#include "game/ui/NavBarUi.hpp"
 
 namespace game {
 
@@ -30,6 +31,11 @@ void MenuScene::Init() {
   for (engine::Camera* marker : {mainStageCam.get(), upgradesCam.get(), equipmentCam.get()})
     if (marker) marker->gameObject().SetActive(false);
   UpdateCharacterCustomizations();
+  // The tabs are how the store and upgrades are reached: the bar is up while the stage is.
+  if (NavBarUi* nav = gameUi ? gameUi->navBarUi() : nullptr) {
+    nav->Show(true);
+    nav->SetActiveButton(NavBarUi::ButtonType::MAIN);
+  }
 }
 
 void MenuScene::UpdateCharacterCustomizations() {

@@ -21,14 +21,14 @@ enum class IconShapeKind { Circle, Box, Capsule, Polygon, Ring, Arc };
 struct IconShape {
   IconShapeKind shape = IconShapeKind::Circle;
   engine::Color color = engine::Color::white();
-  engine::Vector2 at;       // centre (Circle, Box, Ring, Arc)
-  engine::Vector2 size;     // Box: full width and height
+  engine::Vector2 at{};     // centre (Circle, Box, Ring, Arc)
+  engine::Vector2 size{};   // Box: full width and height
   float radius = 0.0f;      // Circle, Ring, Arc, Capsule; Box: corner rounding
   float width = 0.0f;       // Ring, Arc: line width
   float rotation = 0.0f;    // Box: degrees, counter-clockwise
-  engine::Vector2 from, to;  // Capsule ends
-  engine::Vector2 angles;   // Arc: start and end, degrees counter-clockwise from +x
-  std::vector<engine::Vector2> points;  // Polygon, in order (either winding)
+  engine::Vector2 from{}, to{};  // Capsule ends
+  engine::Vector2 angles{}; // Arc: start and end, degrees counter-clockwise from +x
+  std::vector<engine::Vector2> points{};  // Polygon, in order (either winding)
 
   void Fields(engine::FieldVisitor& v) {
     v("shape", shape);

@@ -1,6 +1,7 @@
 #include "game/ui/GameIcons.hpp"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Vector.hpp"
@@ -47,6 +48,50 @@ std::vector<uint8_t> EnemyIcon() {
   return c.pixels();
 }
 
+// The small drawings below use the item icons' shapes (64 units, y up).
+IconShape Dot(engine::Vector2 at, float r, Color c) {
+  return {.shape = IconShapeKind::Circle, .color = c, .at = at, .radius = r};
+}
+IconShape Poly(std::vector<engine::Vector2> pts, Color c) {
+  return {.shape = IconShapeKind::Polygon, .color = c, .points = std::move(pts)};
+}
+
+std::vector<IconShape> CoinDrawing() {
+  return {Dot({32, 32}, 28, Color::FromHex(0xC99A1E)), Dot({32, 32}, 22, Color::FromHex(0xF2C53D)),
+          {.shape = IconShapeKind::Box, .color = Color::FromHex(0xC99A1E), .at = {32, 32}, .size = {8, 26}, .radius = 3},
+          Dot({24, 42}, 4, Color::FromHex(0xFFF1B8))};
+}
+
+std::vector<IconShape> GemDrawing() {
+  return {Poly({{10, 40}, {22, 54}, {42, 54}, {54, 40}, {32, 8}}, Color::FromHex(0x3D8FB8)),
+          Poly({{22, 40}, {32, 54}, {42, 40}, {32, 14}}, Color::FromHex(0x7CC6E8))};
+}
+
+std::vector<IconShape> TrophyDrawing() {
+  const Color gold = Color::FromHex(0xF2C53D);
+  return {{.shape = IconShapeKind::Ring, .color = gold, .at = {16, 42}, .radius = 8, .width = 4},
+          {.shape = IconShapeKind::Ring, .color = gold, .at = {48, 42}, .radius = 8, .width = 4},
+          Poly({{14, 56}, {50, 56}, {42, 28}, {22, 28}}, gold),
+          {.shape = IconShapeKind::Box, .color = gold, .at = {32, 20}, .size = {8, 16}},
+          {.shape = IconShapeKind::Box, .color = Color::FromHex(0x9A6B3F), .at = {32, 10}, .size = {30, 8}, .radius = 2}};
+}
+
+std::vector<IconShape> LockDrawing() {
+  return {{.shape = IconShapeKind::Arc, .color = Color::FromHex(0xB8C2D9), .at = {32, 36}, .radius = 13, .width = 6,
+           .angles = {0, 180}},
+          {.shape = IconShapeKind::Box, .color = Color::FromHex(0xF2A541), .at = {32, 24}, .size = {40, 30}, .radius = 5},
+          Dot({32, 26}, 4, Color::FromHex(0x10131C))};
+}
+
+std::vector<uint8_t> Flat(Color c) {
+  std::vector<uint8_t> px(8 * 8 * 4);
+  for (size_t i = 0; i < px.size(); i += 4) {
+    px[i] = static_cast<uint8_t>(c.r * 255.0f), px[i + 1] = static_cast<uint8_t>(c.g * 255.0f);
+    px[i + 2] = static_cast<uint8_t>(c.b * 255.0f), px[i + 3] = static_cast<uint8_t>(c.a * 255.0f);
+  }
+  return px;
+}
+
 }  // namespace
 
 void RegisterGameIcons() {
@@ -59,6 +104,15 @@ void RegisterGameIcons() {
     engine::SpriteLibrary::CreateFromPixels(backend, "door_icon", kSide, kSide, DoorIcon());
     engine::SpriteLibrary::CreateFromPixels(backend, "enemy_icon", kSide, kSide, EnemyIcon());
     engine::SpriteLibrary::CreateFromPixels(backend, "disc", kSide, kSide, Disc());
+    std::vector<engine::Sprite> currencies;
+    for (const auto& [name, drawing] : {std::pair{kCoinSprite, CoinDrawing()}, std::pair{kGemSprite, GemDrawing()},
+                                        std::pair{kTrophySprite, TrophyDrawing()}})
+      currencies.push_back(engine::SpriteLibrary::CreateFromPixels(backend, name, kSide, kSide, PaintItemIcon(drawing, kSide)));
+    engine::SpriteLibrary::AddSheet(kCurrencySheet, currencies);
+    engine::SpriteLibrary::SetDefaultSheet(kCurrencySheet);
+    engine::SpriteLibrary::CreateFromPixels(backend, kLockSprite, kSide, kSide, PaintItemIcon(LockDrawing(), kSide));
+    engine::SpriteLibrary::CreateFromPixels(backend, kTabOnSprite, 8, 8, Flat(Color::FromHex(0xF2A541)));
+    engine::SpriteLibrary::CreateFromPixels(backend, kTabOffSprite, 8, 8, Flat(Color::FromHex(0x2E3A57)));
   });
 }
 

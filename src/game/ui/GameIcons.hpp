@@ -4,7 +4,19 @@
 //   "enemy_icon"  a red target mark (the HUD's enemy trackers)
 //   "disc"        a white disc (the joystick, the enemy counters)
 //   "item_<id>"   every item's icon (ItemIcons)
+//   "coin", "gem", "trophy"  the currencies, also the sheet "currency" (the labels' default, so
+//                 "<sprite=0>" is the coin)
+//   "tab_on", "tab_off"      the navigation tabs' faces
+//   "lock"        a padlock
 namespace game {
+
+inline constexpr const char* kCoinSprite = "coin";
+inline constexpr const char* kGemSprite = "gem";
+inline constexpr const char* kTrophySprite = "trophy";
+inline constexpr const char* kCurrencySheet = "currency";
+inline constexpr const char* kTabOnSprite = "tab_on";
+inline constexpr const char* kTabOffSprite = "tab_off";
+inline constexpr const char* kLockSprite = "lock";
 
 /// Adds the icon maker to the texture library's makers; call once at start (idempotent).
 void RegisterGameIcons();

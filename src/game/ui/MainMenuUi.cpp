@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/Application.hpp"
 #include "engine/ui/Label.hpp"
 #include "game/audio/AudioManager.hpp"
 #include "game/flow/GameManager.hpp"
@@ -12,10 +13,20 @@
 
 namespace game {
 
+bool MainMenuUi::OffersQuit() {
+#ifdef __EMSCRIPTEN__
+  return false;
+#else
+  return true;
+#endif
+}
+
 void MainMenuUi::Awake() {
   BindClick(playButton, this, &MainMenuUi::_OnPlayPressed);
   BindClick(settingsButton, this, &MainMenuUi::_OnSettingsPressed);
   BindClick(equipmentButton, this, &MainMenuUi::_ShowEquipment);
+  BindClick(quitButton, this, &MainMenuUi::_OnQuitPressed);
+  if (quitButton && !OffersQuit()) quitButton->gameObject().SetActive(false);
 }
 
 void MainMenuUi::OnOpen() {
@@ -34,8 +45,19 @@ void MainMenuUi::_OnSettingsPressed() {
   if (SettingsUi* settings = gameUi->settingsUi()) settings->Show(true, true);
 }
 
+void MainMenuUi::_OnPlayDebugLevelClicked(const std::string& levelName) {
+  AudioManager::PlayButtonClick();
+  if (GameManager* gm = GameManager::Instance) gm->PlayDebugLevel(levelName);
+}
+
 void MainMenuUi::_ShowEquipment() {
-  if (NavBarUi* nav = gameUi ? gameUi->navBarUi() : nullptr) nav->_OnEquipmentClicked();
+  if (!gameUi) return;
+  if (NavBarUi* nav = gameUi->navBarUi()) nav->_OnEquipmentClicked();
+}
+
+void MainMenuUi::_OnQuitPressed() {
+  AudioManager::PlayButtonClick();
+  engine::Application::Quit(0);
 }
 
 void MainMenuUi::Fields(engine::FieldVisitor& v) {
@@ -44,6 +66,7 @@ void MainMenuUi::Fields(engine::FieldVisitor& v) {
   v("playButton", playButton);
   v("settingsButton", settingsButton);
   v("equipmentButton", equipmentButton);
+  v("quitButton", quitButton);
 }
 
 }  // namespace game

@@ -22,6 +22,7 @@
 #include "game/ui/ItemPresentScreenUi.hpp"
 #include "game/ui/LevelCompleteUi.hpp"
 #include "game/ui/MainMenuUi.hpp"
+#include "game/ui/MenuScreenTemplates.hpp"
 #include "game/ui/NavBarUi.hpp"
 #include "game/ui/RecordEntry.hpp"
 #include "game/ui/RecordsContainer.hpp"
@@ -55,10 +56,7 @@ T* ScreenRoot(Scene& scene, Transform* parent, const char* name, Transform*& roo
 
 /// A centred dialog over a dimmed screen, with its title; returns the dialog.
 Transform* Dialog(Scene& scene, Transform* root, const std::string& title, Vector2 size) {
-  kit::Paint(kit::Fill(scene, "Shade", root), kit::kShade, true);
-  Transform* panel = &kit::Panel(scene, "Panel", root, kCentre, {0, 0}, size)->transform();
-  kit::Title(scene, panel, title, kTop, {0, -28});
-  return panel;
+  return kit::Dialog(scene, root, title, size);
 }
 
 template <class T>
@@ -69,17 +67,6 @@ void RegisterScreen(const char* name, void (*fill)(Scene&, Transform*, T&)) {
     fill(scene, root, *screen);
     return &root->gameObject();
   });
-}
-
-void FillMainMenu(Scene& scene, Transform* root, MainMenuUi& s) {
-  kit::Title(scene, root, "BLINKBOW", kTop, {0, -90}, 110.0f);
-  engine::RectTransform* level = kit::Box(scene, "LevelText", root, kTop, {0, -215}, {600, 60});
-  s.levelText = kit::Text(level, "Level 1", 44.0f, true, kit::kMuted);
-  s.playButton = kit::MakeButton(scene, "PlayButton", root, "PLAY", kBottom, {0, 90}, {360, 120}, kit::kPrimary, 64.0f);
-  s.settingsButton =
-      kit::MakeButton(scene, "SettingsButton", root, "Settings", kTopRight, {-28, -28}, {200, 64}, kit::kSecondary, 30.0f);
-  s.equipmentButton = kit::MakeButton(scene, "EquipmentButton", root, "Equipment", {0.0f, 0.0f}, {40, 40}, {280, 90},
-                                      kit::kSecondary, 38.0f);
 }
 
 void FillHud(Scene& scene, Transform* root, HudUi& s) {
@@ -163,23 +150,9 @@ void FillLevelComplete(Scene& scene, Transform* root, LevelCompleteUi& s) {
 
 void FillGameOver(Scene& scene, Transform* root, GameOverUi& s) { ResultDialog(scene, root, "GAME OVER", s); }
 
-void FillSettings(Scene& scene, Transform* root, SettingsUi& s) {
-  Transform* panel = Dialog(scene, root, "SETTINGS", {640, 460});
-  s.tutorialButton =
-      kit::MakeButton(scene, "TutorialButton", panel, "Play tutorial", kCentre, {0, 10}, {380, 88}, kit::kSecondary, 36.0f);
-  s.closeButton = kit::MakeButton(scene, "CloseButton", panel, "Close", kBottom, {0, 36}, {260, 88});
-}
-
-void FillTutorial(Scene& scene, Transform* root, TutorialUi&) {
+void FillTutorial(Scene& scene, Transform* root, TutorialUi& s) {
   Transform* panel = &kit::Panel(scene, "Panel", root, kBottomCentre, {0, 40}, {900, 150})->transform();
-  kit::Title(scene, panel, "Tutorial", kCentre, {0, 0}, 48.0f);
-}
-
-void FillCoins(Scene& scene, Transform* root, CurrencyContainerUi& s) {
-  // The balance pill sits top-left under the HUD's menu button row; it takes no presses.
-  engine::RectTransform* pill = kit::Box(scene, "Pill", root, {0.5f, 1.0f}, {0, -24}, {240, 64});
-  kit::Paint(pill, kit::kPanel);
-  s.amountText = kit::Text(kit::Fill(scene, "Amount", &pill->transform()), "<sprite=0> 0", 36.0f);
+  s.tutorialText = kit::Title(scene, panel, "Tutorial", kCentre, {0, 0}, 48.0f);
 }
 
 void FillLoading(Scene& scene, Transform* root, LoadingScreenUi& s) {
@@ -189,19 +162,6 @@ void FillLoading(Scene& scene, Transform* root, LoadingScreenUi& s) {
                              kit::kPrimary);
 }
 
-void FillNavBar(Scene& scene, Transform* root, NavBarUi&) {
-  Transform* bar = &kit::Panel(scene, "Bar", root, kBottomCentre, {0, 0}, {1280, 110})->transform();
-  kit::Title(scene, bar, "Menu", kCentre, {0, 0}, 40.0f);
-}
-
-template <class T>
-void FillTitled(Scene& scene, Transform* root, const char* title) {
-  Transform* panel = &kit::Panel(scene, "Panel", root, kCentre, {0, 0}, {1100, 600})->transform();
-  kit::Title(scene, panel, title, kTop, {0, -28});
-}
-
-void FillStore(Scene& scene, Transform* root, StoreUi&) { FillTitled<StoreUi>(scene, root, "STORE"); }
-void FillUpgrades(Scene& scene, Transform* root, UpgradesUi&) { FillTitled<UpgradesUi>(scene, root, "UPGRADES"); }
 /// An item's button: a tile with the item's icon, or a question mark while it is not owned.
 engine::SceneObject* BuildEquipmentButton(Scene& scene, Transform* parent, std::string&) {
   engine::RectTransform* tile = kit::Box(scene, "EquipmentButton", parent, kCentre, {0, 0}, {96, 96});
@@ -323,6 +283,7 @@ void RegisterScreenTemplates() {
   RegisterScreen<EquipmentPopupUi>("EquipmentPopupUi", FillEquipmentPopup);
   RegisterScreen<ItemPresentScreenUi>("ItemPresentScreenUi", FillItemPresent);
   engine::Templates::Register("EquipmentButton", BuildEquipmentButton);
+  RegisterCoinFlyIcon();
 }
 
 }  // namespace game

@@ -255,7 +255,7 @@ TEST(AutoplayRun, CoinsPickedUpEndInTheBalanceAndBuyItemsThroughTheEquipmentScre
   so.folder = folder.path().string();
   engine::KeyValueStore store(so);
   store.Load();
-  game::PlayerData saved = game::PlayerData::LoadPlayerData(0, {.settings = &store});
+  game::PlayerData saved = game::PlayerData::LoadPlayerData(0, {.settings = &store, .utcNowTicks = {}, .random = {}});
   EXPECT_EQ(saved.GetCurrencyAmount("Coins"), balance);
   const game::ItemSaveData& items = saved.GetItemData("Equipment");
   // Owned: the default bow, the free cap from the tutorial, and what was bought, each worn.
