@@ -8,6 +8,7 @@
 #include "engine/ui/Label.hpp"
 #include "game/audio/AudioManager.hpp"
 #include "game/support/SpineWorld.hpp"
+#include "game/ui/CurrencyContainerUi.hpp"
 #include "game/ui/GameOverUi.hpp"
 #include "game/ui/LevelCompleteUi.hpp"
 #include "game/ui/RecordEntry.hpp"
@@ -34,6 +35,16 @@ class ResultScreens : public ::testing::Test {
     audio = world.w.Create("Audio")->AddComponent<AudioManager>();  // in the menu scene, as it loaded
   }
   int StoredCoins() { return PlayerData::LoadPlayerData(0).GetCurrencyAmount("Coins"); }
+  /// Coin icons flying into the counter now.
+  static int FlyingIcons(GameUi* ui) {
+    CurrencyContainerUi* counter = ui->coinContainerUi();
+    int n = 0;
+    for (int i = 0; i < counter->transform().childCount(); ++i) {
+      const engine::SceneObject& child = counter->transform().GetChild(i)->gameObject();
+      n += child.activeSelf() && child.name == counter->visualClone.name;
+    }
+    return n;
+  }
   int CoinsCues() const { return coinCues(*audio); }
   static int coinCues(const AudioManager& a) {
     return a.sfxSource->LastOneShot().clip == SoundBank::Get(SoundId::Coins) ? a.sfxSource->OneShotCount() : 0;
@@ -94,7 +105,13 @@ TEST_F(ResultScreens, LevelCompleteCreditsTheCollectedCoinsOnce) {
   EXPECT_EQ(gm->playerData.GetCurrencyAmount("Coins"), 112);
   EXPECT_EQ(StoredCoins(), 112);  // saved at once
   EXPECT_EQ(CoinsCues(), 1);
+  CurrencyContainerUi* counter = gameUi->coinContainerUi();
+  EXPECT_EQ(counter->RunningCounts(), 1);
+  EXPECT_EQ(FlyingIcons(gameUi), 12);  // one per coin
+  EXPECT_GT(counter->transform().GetSiblingIndex(), screen->transform().GetSiblingIndex()) << "drawn over the screen";
   world.w.Seconds(2.0f);
+  EXPECT_EQ(FlyingIcons(gameUi), 0);
+  EXPECT_EQ(counter->currencyText->text, "112");
   EXPECT_EQ(StoredCoins(), 112);
 }
 
@@ -126,6 +143,8 @@ TEST_F(ResultScreens, NoCoinsCollectedMeansNoLabelNoCueAndNoChange) {
     engine::Label* label = won ? ui->levelCompleteUi()->totalCoins.get() : ui->gameOverUi()->totalCoins.get();
     EXPECT_EQ(label->text, "");
     EXPECT_EQ(a->sfxSource->OneShotCount(), 0);
+    EXPECT_EQ(ui->coinContainerUi()->RunningCounts(), 0);
+    EXPECT_EQ(FlyingIcons(ui), 0);
     EXPECT_EQ(PlayerData::LoadPlayerData(0).GetCurrencyAmount("Coins"), 30);
     AudioManager::Instance = nullptr;
   }
