@@ -197,7 +197,7 @@ EquipmentButton* MakeEquipmentButton(Scene& scene, Transform* parent, const char
 
 void FillEquipment(Scene& scene, Transform* root, EquipmentUi& s) {
   // The figure stands left of centre (the menu camera moves to it); the worn items run down
-  // beside it, every item sits in the grid on the right.
+  // beside it, every item sits in the grid on the right; the navigation bar keeps the bottom.
   constexpr Vector2 kLeft{0.0f, 0.5f}, kRight{1.0f, 0.5f};
   struct Slot {
     const char* name;
@@ -209,20 +209,20 @@ void FillEquipment(Scene& scene, Transform* root, EquipmentUi& s) {
                         {"BowSlot", "Bow", &EquipmentUi::bowButton},
                         {"GloveSlot", "Gloves", &EquipmentUi::gloveButton},
                         {"ShoeSlot", "Shoes", &EquipmentUi::shoeButton}};
-  engine::RectTransform* column = kit::Box(scene, "Slots", root, kLeft, {30, -20}, {190, 560});
+  engine::RectTransform* column = kit::Box(scene, "Slots", root, kLeft, {30, 10}, {190, 500});
   for (int i = 0; i < 5; ++i) {
-    const float y = 224.0f - 112.0f * static_cast<float>(i);
-    s.*(slots[i].field) = MakeEquipmentButton(scene, &column->transform(), slots[i].name, kLeft, {0, y}, 92.0f);
-    kit::Text(kit::Box(scene, "Caption", &column->transform(), kLeft, {100, y}, {100, 40}), slots[i].caption, 24.0f,
+    const float y = 200.0f - 100.0f * static_cast<float>(i);
+    s.*(slots[i].field) = MakeEquipmentButton(scene, &column->transform(), slots[i].name, kLeft, {0, y}, 84.0f);
+    kit::Text(kit::Box(scene, "Caption", &column->transform(), kLeft, {94, y}, {100, 40}), slots[i].caption, 24.0f,
               true, kit::kMuted)
         ->alignment = engine::TextAnchor::MiddleLeft;
   }
-  Transform* panel = &kit::Panel(scene, "Panel", root, kRight, {-30, -20}, {580, 560})->transform();
-  kit::Title(scene, panel, "EQUIPMENT", kTop, {0, -14}, 48.0f);
-  engine::RectTransform* grid = kit::Box(scene, "Grid", panel, kTop, {0, -100}, {530, 440});
+  Transform* panel = &kit::Panel(scene, "Panel", root, kRight, {-30, 10}, {560, 500})->transform();
+  kit::Title(scene, panel, "EQUIPMENT", kTop, {0, -10}, 44.0f);
+  engine::RectTransform* grid = kit::Box(scene, "Grid", panel, kTop, {0, -86}, {500, 400});
   auto* layout = grid->gameObject().AddComponent<engine::GridLayoutGroup>();
-  layout->cellSize = {96, 96};
-  layout->spacing = {12, 12};
+  layout->cellSize = {88, 88};
+  layout->spacing = {10, 10};
   layout->constraint = engine::GridConstraint::FixedColumnCount;
   layout->constraintCount = 5;
   layout->childAlignment = engine::TextAnchor::UpperCenter;
