@@ -1,6 +1,7 @@
 #include "game/ui/EquipmentPopupUi.hpp"
 
 #include "engine/core/SceneObject.hpp"
+#include "engine/render/ParticleSystem.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Label.hpp"
 #include "game/audio/AudioManager.hpp"
@@ -92,6 +93,7 @@ void EquipmentPopupUi::_OnUnequipClicked() {
 
 void EquipmentPopupUi::_OnUpgradeClicked() {
   AudioManager::PlayPurchase();
+  if (purchaseParticle) purchaseParticle->Play();
   if (!equipmentData_ || !equipmentManager_) return;
   const EquipmentItemData* item = equipmentData_;
   equipmentManager_->UnlockItem(item->id, false);
@@ -117,6 +119,7 @@ void EquipmentPopupUi::Fields(engine::FieldVisitor& v) {
   v("unequipButton", unequipButton);
   v("buyButton", buyButton);
   v("buyText", buyText);
+  v("purchaseParticle", purchaseParticle);
   v("closeButton", closeButton);
 }
 

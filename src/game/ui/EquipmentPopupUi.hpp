@@ -12,6 +12,7 @@
 namespace engine {
 class Button;
 class Label;
+class ParticleSystem;
 class SceneObject;
 }  // namespace engine
 
@@ -36,6 +37,9 @@ class EquipmentPopupUi : public BaseScreenUi {
   engine::Ref<engine::SceneObject> unequipButton;
   engine::Ref<engine::Button> buyButton;
   engine::Ref<engine::Label> buyText;
+  /// Played on a purchase when set (the engine's particles draw in the world, not on the canvas,
+  /// so the code-built pop-up has none).
+  engine::Ref<engine::ParticleSystem> purchaseParticle;
   engine::Ref<engine::Button> closeButton;
 
   std::vector<VoidDelegate> OnEquippedDelegate;
