@@ -29,6 +29,7 @@
 #include "game/ui/NavBarUi.hpp"
 #include "game/ui/ResultScreenComponents.hpp"
 #include "game/ui/GameIcons.hpp"
+#include "game/combat/AimMarkerSprites.hpp"
 #include "game/ui/ScreenTemplates.hpp"
 #include "game/ui/SettingsUi.hpp"
 #include "game/ui/StoreUi.hpp"
@@ -60,6 +61,7 @@ void RegisterGameComponents() {
   RegisterCustomizationComponents();
   RegisterScreenTemplates();
   RegisterGameIcons();
+  RegisterAimMarkerSprites();
 }
 
 }  // namespace game

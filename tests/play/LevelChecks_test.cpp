@@ -73,8 +73,10 @@ TEST_F(LevelChecks, EveryConfiguredLevelIsACompleteScene) {
   }
 }
 
-/// An asset folder like the real one whose "Level 1" has its door field replaced by a number.
-fs::path DamagedAssets(const testing_support::TempFolder& root) {
+/// An asset folder like the real one whose "Level 1" has `good` replaced by `bad` (by default, its
+/// door field by a number).
+fs::path DamagedAssets(const testing_support::TempFolder& root, const std::string& good = "\"door\": \"/Door\"",
+                       const std::string& bad = "\"door\": 12") {
   const fs::path real = engine::AssetPaths::Root();
   fs::create_directories(root.path() / "scenes");
   fs::create_directory_symlink(real / "templates", root.path() / "templates");
@@ -86,10 +88,9 @@ fs::path DamagedAssets(const testing_support::TempFolder& root) {
   std::stringstream text;
   text << in.rdbuf();
   std::string s = text.str();
-  const std::string good = "\"door\": \"/Door\"";
   const size_t at = s.find(good);
-  EXPECT_NE(at, std::string::npos);
-  if (at != std::string::npos) s.replace(at, good.size(), "\"door\": 12");
+  EXPECT_NE(at, std::string::npos) << good;
+  if (at != std::string::npos) s.replace(at, good.size(), bad);
   std::ofstream(root.path() / "scenes" / "Level 1.json") << s;
   return root.path();
 }
@@ -102,6 +103,29 @@ TEST_F(LevelChecks, ADamagedLevelFileNamesTheFileTheObjectAndTheField) {
   EXPECT_NE(error.find("Level 1.json"), std::string::npos) << error;
   EXPECT_NE(error.find("LevelController"), std::string::npos) << error;
   EXPECT_NE(error.find("door"), std::string::npos) << error;
+}
+
+TEST_F(LevelChecks, LevelsMissingWhatTheyNeedOrWithAbsurdNumbersAreRefused) {
+  // Each of these once crashed, hung or silently broke the level instead of being refused.
+  const struct {
+    const char* good;
+    const char* bad;
+    const char* expect;
+  } cases[] = {
+      {"\"playerAvatar\": \"/Player\",", "", "field playerAvatar: is required"},
+      {"\"door\": \"/Door\",", "", "field door: is required"},
+      {"\"tapPlayerInput\": \".\",", "\"tapPlayerInput\": null,", "field tapPlayerInput: is required"},
+      {"\"friction\": 0.8", "\"friction\": 1e30", "field friction: 1e+30 is out of range"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.good);
+    testing_support::TempFolder root;
+    auto assets = engine::InstallJsonAssets(world.engine(), DamagedAssets(root, c.good, c.bad));
+    std::string error;
+    EXPECT_FALSE(world.engine().scenes().LoadSceneNow("Level 1", &error));
+    EXPECT_NE(error.find("Level 1.json"), std::string::npos) << error;
+    EXPECT_NE(error.find(c.expect), std::string::npos) << error;
+  }
 }
 
 TEST_F(LevelChecks, ALevelThatCannotBeBuiltLeadsBackToTheMenu) {

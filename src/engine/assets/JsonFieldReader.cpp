@@ -1,5 +1,7 @@
 #include "engine/assets/JsonFieldReader.hpp"
 
+#include <sstream>
+
 #include "engine/assets/JsonValues.hpp"
 #include "engine/core/Component.hpp"
 #include "engine/core/Template.hpp"
@@ -93,6 +95,17 @@ void JsonFieldReader::VisitStruct(const char* name, StructSlot& s) {
   JsonFieldReader inner(*j, false, loc_, PathOf(name));
   s.VisitFields(inner);
   inner.CheckUnknownKeys(nullptr);
+}
+
+void JsonFieldReader::CheckRange(const char* name, float value, FieldRange range) {
+  // Written so that NaN fails too.
+  if (value >= range.min && value <= range.max) return;
+  auto text = [](float f) {
+    std::ostringstream out;
+    out << f;
+    return out.str();
+  };
+  Fail(name, text(value) + " is out of range " + text(range.min) + " .. " + text(range.max));
 }
 
 }  // namespace engine

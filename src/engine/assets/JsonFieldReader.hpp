@@ -41,6 +41,7 @@ class JsonFieldReader final : public JsonFieldWalker {
   void VisitRef(const char* name, RefSlot& ref) override;
   void VisitList(const char* name, ListSlot& list) override;
   void VisitStruct(const char* name, StructSlot& s) override;
+  void CheckRange(const char* name, float value, FieldRange range) override;
 
  private:
   template <class T, class Read>

@@ -40,4 +40,8 @@ void JsonRefBinder::VisitStruct(const char* name, StructSlot& s) {
   s.VisitFields(inner);
 }
 
+void JsonRefBinder::CheckRequired(const char* name, const RefSlot& ref) {
+  if (!ref.Target()) Fail(name, std::string("is required: give the path of a ") + ref.ExpectedType());
+}
+
 }  // namespace engine

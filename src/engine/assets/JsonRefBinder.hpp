@@ -39,6 +39,7 @@ class JsonRefBinder final : public JsonFieldWalker {
   void VisitRef(const char* name, RefSlot& ref) override;
   void VisitList(const char* name, ListSlot& list) override;
   void VisitStruct(const char* name, StructSlot& s) override;
+  void CheckRequired(const char* name, const RefSlot& ref) override;
 
  private:
   const RefResolver& resolver_;

@@ -35,6 +35,12 @@ std::string RegisteredList() {
   return out.empty() ? "no component types are registered" : "registered: " + out;
 }
 
+bool WithinWorld(const Vector3& v, FieldRange r) {
+  for (float c : {v.x, v.y, v.z})
+    if (!(c >= r.min && c <= r.max)) return false;
+  return true;
+}
+
 bool HasEmptySegment(std::string_view path) {
   size_t start = 0;
   while (true) {
@@ -168,6 +174,7 @@ void ObjectBuilder::ApplyKeys(const json& j, SceneObject& obj, const LoadLocatio
   if (auto it = j.find("position"); it != j.end()) {
     Vector3 p;
     if (auto e = ReadVector3(*it, p); !e.empty()) at.Fail("position", e);
+    if (!WithinWorld(p, kCoordinateRange)) at.Fail("position", "a coordinate is out of range -1e+05 .. 1e+05");
     t.SetLocalPosition(p);
   }
   if (auto it = j.find("rotation"); it != j.end()) {
@@ -178,6 +185,7 @@ void ObjectBuilder::ApplyKeys(const json& j, SceneObject& obj, const LoadLocatio
   if (auto it = j.find("scale"); it != j.end()) {
     Vector3 s;
     if (auto e = ReadScale(*it, s); !e.empty()) at.Fail("scale", e);
+    if (!WithinWorld(s, FieldRange{-1e4f, 1e4f})) at.Fail("scale", "a factor is out of range -1e+04 .. 1e+04");
     t.SetLocalScale(s);
   }
   if (auto it = j.find("layer"); it != j.end()) {

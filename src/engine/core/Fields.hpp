@@ -49,6 +49,23 @@ class StructSlot {
   virtual void VisitFields(FieldVisitor& v) = 0;
 };
 
+/// Bounds, both inclusive, that a number field (every coordinate of a vector, every element of a
+/// list) must keep; the loader refuses a file that breaks them. Declared beside the field:
+///   v("radius", radius_, kSizeRange);
+struct FieldRange {
+  float min;
+  float max;
+};
+/// A physical extent: above zero and small enough that the physics never sees an absurd shape.
+inline constexpr FieldRange kSizeRange{1e-4f, 1e4f};
+/// An extent that may also be zero (a rounding radius, an offset length).
+inline constexpr FieldRange kExtentRange{0.0f, 1e4f};
+/// A position or offset inside the world.
+inline constexpr FieldRange kCoordinateRange{-1e5f, 1e5f};
+/// Marks a reference the component cannot work without; a file that leaves it empty is refused.
+struct RequiredRef {};
+inline constexpr RequiredRef kRequired{};
+
 /// Names for an enum's values in files; specialise with `static constexpr std::string_view names[]`.
 template <class E>
 struct EnumNames;
@@ -86,8 +103,17 @@ class FieldVisitor {
   virtual void VisitList(const char* name, ListSlot& list) = 0;
   virtual void VisitStruct(const char* name, StructSlot& s) = 0;
 
+  /// Called after a ranged field was visited; the loader fails when `value` breaks `range`.
+  virtual void CheckRange(const char* /*name*/, float /*value*/, FieldRange /*range*/) {}
+  /// Called after a required reference was visited; the loader fails when it is empty.
+  virtual void CheckRequired(const char* /*name*/, const RefSlot& /*ref*/) {}
+
   template <class T>
   void operator()(const char* name, T& value);
+  template <class T>
+  void operator()(const char* name, T& value, FieldRange range);
+  template <class T>
+  void operator()(const char* name, Ref<T>& value, RequiredRef);
 };
 
 namespace detail {
@@ -160,6 +186,37 @@ void FieldVisitor::operator()(const char* name, T& value) {
   } else {
     Visit(name, value);
   }
+}
+
+template <class T>
+void FieldVisitor::operator()(const char* name, T& value, FieldRange range) {
+  (*this)(name, value);
+  auto check = [&](const auto& v) {
+    using V = std::decay_t<decltype(v)>;
+    if constexpr (std::is_same_v<V, Vector2>) {
+      CheckRange(name, v.x, range);
+      CheckRange(name, v.y, range);
+    } else if constexpr (std::is_same_v<V, Vector3>) {
+      CheckRange(name, v.x, range);
+      CheckRange(name, v.y, range);
+      CheckRange(name, v.z, range);
+    } else {
+      static_assert(std::is_arithmetic_v<V>, "ranges bound numbers and vectors");
+      CheckRange(name, static_cast<float>(v), range);
+    }
+  };
+  if constexpr (detail::IsVector<T>::value) {
+    for (const auto& element : value) check(element);
+  } else {
+    check(value);
+  }
+}
+
+template <class T>
+void FieldVisitor::operator()(const char* name, Ref<T>& value, RequiredRef) {
+  detail::TypedRefSlot slot(value);
+  VisitRef(name, slot);
+  CheckRequired(name, slot);
 }
 
 }  // namespace engine

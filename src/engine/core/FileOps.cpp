@@ -50,13 +50,17 @@ class PosixFileOps final : public FileOps {
   int ReadFile(const std::string& path, std::size_t maxBytes, std::string& out) override {
     out.clear();
     int fd = -1;
-    if (int err = OpenRetrying(path.c_str(), O_RDONLY | O_CLOEXEC, 0, fd)) return err;
+    // Non-blocking, so a FIFO or device under the file's name cannot hang the open; only regular
+    // files are read.
+    if (int err = OpenRetrying(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0, fd)) return err;
     int err = 0;
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
       err = errno;
     } else if (S_ISDIR(st.st_mode)) {
       err = EISDIR;
+    } else if (!S_ISREG(st.st_mode)) {
+      err = EINVAL;
     } else if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
       err = EFBIG;
     } else {

@@ -19,7 +19,8 @@ class FileOps {
   /// Replaces `to` atomically when both are in the same folder.
   virtual int Rename(const std::string& from, const std::string& to) = 0;
   virtual int Remove(const std::string& path) = 0;
-  /// Reads the whole file; ENOENT when missing, EFBIG when it holds more than `maxBytes`.
+  /// Reads the whole file; ENOENT when missing, EFBIG when it holds more than `maxBytes`,
+  /// EINVAL when it is not a regular file (a FIFO, a device), which is never opened blocking.
   virtual int ReadFile(const std::string& path, std::size_t maxBytes, std::string& out) = 0;
   /// True when something (a file, a folder, a dangling link) has this name.
   virtual bool Exists(const std::string& path) = 0;

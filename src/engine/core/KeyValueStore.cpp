@@ -46,6 +46,7 @@ std::string SkippedLine(const std::string& file, const std::vector<std::string>&
 /// Why a file could not be used, from its read status and, when it was read, its decoding.
 std::string ReadProblem(int readError, const DecodedSettings& decoded, std::size_t maxBytes) {
   if (readError == EFBIG) return "larger than " + std::to_string(maxBytes) + " bytes";
+  if (readError == EINVAL) return "not a regular file";
   if (readError) return "cannot be read: " + ErrorText(readError);
   if (decoded.status == DecodedSettings::Status::Newer)
     return "from a newer version (format " + std::to_string(decoded.format) + ")";
@@ -80,7 +81,6 @@ LoadResult KeyValueStore::Load() {
 
   std::string bytes;
   const int readError = ops_.ReadFile(path, options_.maxFileBytes, bytes);
-  if (readError == ENOENT) return LoadResult::Fresh;
   DecodedSettings file;
   if (readError == 0) file = DecodeSettings(bytes, options_.maxDepth);
 
@@ -99,15 +99,23 @@ LoadResult KeyValueStore::Load() {
     return LoadResult::NewerVersion;
   }
 
-  // Damaged: keep its bytes under another name, then fall back to the last good copy.
-  std::string line = "settings: " + name + " is damaged (" + ReadProblem(readError, file, options_.maxFileBytes) + "); ";
-  int moveError = 0;
-  const std::string aside = MoveAside(path, moveError);
-  if (aside.empty()) {
-    line += "could not move it aside (" + ErrorText(moveError) + "), so it stays and is not overwritten; ";
-    writeRefusal_ = "settings: not saving over the damaged " + name + ", which could not be moved aside";
+  std::string line;
+  if (readError == ENOENT) {
+    // A missing file with a last good copy beside it was lost (moved aside on a full disk, say):
+    // the copy is the profile, not a fresh start.
+    if (!ops_.Exists(path + ".bak")) return LoadResult::Fresh;
+    line = "settings: " + name + " is missing; ";
   } else {
-    line += "moved aside to " + BaseName(aside) + "; ";
+    // Damaged: keep its bytes under another name, then fall back to the last good copy.
+    line = "settings: " + name + " is damaged (" + ReadProblem(readError, file, options_.maxFileBytes) + "); ";
+    int moveError = 0;
+    const std::string aside = MoveAside(path, moveError);
+    if (aside.empty()) {
+      line += "could not move it aside (" + ErrorText(moveError) + "), so it stays and is not overwritten; ";
+      writeRefusal_ = "settings: not saving over the damaged " + name + ", which could not be moved aside";
+    } else {
+      line += "moved aside to " + BaseName(aside) + "; ";
+    }
   }
 
   std::string backupBytes;
@@ -121,8 +129,15 @@ LoadResult KeyValueStore::Load() {
     result = LoadResult::RecoveredFromBackup;
   } else {
     line += "using defaults";
-    if (backupError != ENOENT)
-      line += " (the last good copy is unusable too: " + ReadProblem(backupError, backup, options_.maxFileBytes) + ")";
+    if (backupError != ENOENT) {
+      line += " (the last good copy is unusable too: " + ReadProblem(backupError, backup, options_.maxFileBytes);
+      // A damaged copy may still hold a whole profile worth recovering by hand: the next good
+      // save must not overwrite it.
+      int moveError = 0;
+      const std::string aside = MoveAside(path + ".bak", moveError);
+      line += aside.empty() ? "; could not move it aside: " + ErrorText(moveError) : "; moved aside to " + BaseName(aside);
+      line += ")";
+    }
   }
   // The next flush writes the file again, so the last good copy is not the only one left.
   dirty_ = true;
@@ -156,7 +171,21 @@ std::string KeyValueStore::MoveAside(const std::string& path, int& error) {
 void KeyValueStore::KeepBackup(const std::string& bytes) {
   const std::string path = FilePath() + ".bak";
   std::string current;
-  if (ops_.ReadFile(path, options_.maxFileBytes, current) == 0 && current == bytes) return;
+  const int readError = ops_.ReadFile(path, options_.maxFileBytes, current);
+  if (readError == 0 && current == bytes) return;
+  // An older good copy is replaced; a damaged one is kept aside, since it may hold what the main
+  // file lacks.
+  if (readError != ENOENT &&
+      (readError != 0 || DecodeSettings(current, options_.maxDepth).status != DecodedSettings::Status::Ok)) {
+    int moveError = 0;
+    const std::string aside = MoveAside(path, moveError);
+    if (aside.empty()) {
+      Report("settings: the last good copy " + BaseName(path) + " is damaged and could not be moved aside (" +
+             ErrorText(moveError) + "); it is left as it is");
+      return;
+    }
+    Report("settings: the last good copy " + BaseName(path) + " was damaged; moved aside to " + BaseName(aside));
+  }
   std::string error;
   if (!WriteFileAtomically(ops_, path, bytes, error)) Report("settings: could not keep a last good copy: " + error);
 }

@@ -18,7 +18,13 @@ RoutineScheduler& RoutineScheduler::Current() {
 void RoutineScheduler::Bind(RoutineScheduler* s) { g_current = s; }
 
 namespace {
-#if defined(__SANITIZE_ADDRESS__)
+// g++ defines __SANITIZE_ADDRESS__; clang answers through __has_feature.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BLINKBOW_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(BLINKBOW_ADDRESS_SANITIZER)
 constexpr bool kPoolFrames = false;  // let the sanitizer see every frame's lifetime
 #else
 constexpr bool kPoolFrames = true;

@@ -54,6 +54,15 @@ bool ChecksumMatches(std::string_view text) {
   return stored == Crc32(text.substr(0, start));
 }
 
+/// The game's own files end in `,"crc32":"89abcdef"}`. A file that ends in that shape with another
+/// five-letter name is one of ours whose checksum name was damaged, not a hand-written file.
+bool EndsLikeChecksum(std::string_view text) {
+  if (!text.empty() && text.back() == '\n') text.remove_suffix(1);
+  if (text.size() < kChecksumTail) return false;
+  std::string_view tail = text.substr(text.size() - kChecksumTail);
+  return tail.substr(0, 2) == ",\"" && tail.substr(7, 3) == "\":\"" && tail.substr(kChecksumTail - 2) == "\"}";
+}
+
 /// A bracket count outside strings, so a hostile "[[[[..." never reaches the parser.
 bool DeeperThan(std::string_view text, int maxDepth) {
   int depth = 0;
@@ -162,7 +171,8 @@ DecodedSettings DecodeSettings(std::string_view text, int maxDepth) {
   if (format == doc.end()) return damaged("no format version");
   out.format = FormatOf(*format);
   if (out.format < 1) return damaged("format version is not a positive integer");
-  if (doc.contains("crc32") && !ChecksumMatches(text)) return damaged("checksum does not match");
+  if (doc.contains("crc32") ? !ChecksumMatches(text) : EndsLikeChecksum(text))
+    return damaged("checksum does not match");
   if (out.format > kSettingsFormat) {
     out.status = DecodedSettings::Status::Newer;
     return out;

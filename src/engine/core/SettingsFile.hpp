@@ -4,7 +4,8 @@
 //   {"format":1,"ints":{..},"floats":{..},"strings":{..},"crc32":"89abcdef"}
 // Floats are written so that they read back bit for bit; NaN and the infinities, which JSON
 // lacks, are the strings "NaN", "Infinity" and "-Infinity". A file without "crc32" (written by
-// hand) is accepted when it parses; one with it must match.
+// hand) is accepted when it parses, unless it ends like one of ours with the checksum's name
+// damaged; one with it must match.
 #include <map>
 #include <string>
 #include <string_view>

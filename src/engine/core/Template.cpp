@@ -75,6 +75,11 @@ void Templates::Clear() {
   R().failures.clear();
 }
 
+void Templates::Forget(const std::string& name) {
+  R().templates.erase(name);
+  R().failures.erase(name);
+}
+
 SceneObject* Instantiate(const Template& t, const Vector3& position, const Quaternion& rotation, Transform* parent) {
   Scene& scene = parent && parent->gameObject().scene() ? *parent->gameObject().scene() : Engine::Get().ActiveScene();
   SceneObject* root = Build(t, scene, parent);

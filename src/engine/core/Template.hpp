@@ -45,6 +45,9 @@ class Templates {
   static const Template* Find(const std::string& name);
   static const std::string& LastError();
   static void Clear();
+  /// Drops one template, so its source is read again at the next Find. Nothing built from it
+  /// may still hold it (a pool, say).
+  static void Forget(const std::string& name);
 };
 
 /// Builds a template at a pose (world pose; parent optional) in the active scene and wakes it.

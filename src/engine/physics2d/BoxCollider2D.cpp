@@ -6,8 +6,8 @@ namespace engine {
 
 void BoxCollider2D::Fields(FieldVisitor& v) {
   Collider2D::Fields(v);
-  v("size", size_);
-  v("edgeRadius", edgeRadius_);
+  v("size", size_, kSizeRange);
+  v("edgeRadius", edgeRadius_, kExtentRange);
 }
 
 void BoxCollider2D::SetSize(Vector2 size) {

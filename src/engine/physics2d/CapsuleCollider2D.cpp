@@ -7,7 +7,7 @@ namespace engine {
 
 void CapsuleCollider2D::Fields(FieldVisitor& v) {
   Collider2D::Fields(v);
-  v("size", size_);
+  v("size", size_, kSizeRange);
   v("direction", direction_);
 }
 

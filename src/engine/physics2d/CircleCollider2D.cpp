@@ -6,7 +6,7 @@ namespace engine {
 
 void CircleCollider2D::Fields(FieldVisitor& v) {
   Collider2D::Fields(v);
-  v("radius", radius_);
+  v("radius", radius_, kSizeRange);
 }
 
 void CircleCollider2D::SetRadius(float radius) {

@@ -58,11 +58,11 @@ void Reshape(b2Fixture* f, const ShapePiece& piece) {
 Collider2D::Collider2D() : id_(g_nextColliderId++) {}
 
 void Collider2D::Fields(FieldVisitor& v) {
-  v("offset", offset_);
+  v("offset", offset_, kCoordinateRange);
   v("isTrigger", isTrigger_);
-  v("density", density_);
-  v("friction", friction_);
-  v("bounciness", bounciness_);
+  v("density", density_, FieldRange{0.0f, 1e4f});
+  v("friction", friction_, FieldRange{0.0f, 100.0f});
+  v("bounciness", bounciness_, FieldRange{0.0f, 10.0f});
 }
 
 void Collider2D::OnEnable() {

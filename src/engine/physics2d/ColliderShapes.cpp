@@ -9,6 +9,11 @@ namespace {
 
 constexpr float kMinArea = 1e-5f;
 constexpr float kMinRadius = 1e-4f;
+// Past this, in body space, Box2D's AABB and TOI arithmetic loses all precision and can assert or
+// spin: such a piece (a scale or size gone wrong in a data file) is left out.
+constexpr float kMaxExtent = 1e6f;
+
+bool InRange(b2Vec2 p) { return p.IsValid() && std::fabs(p.x) <= kMaxExtent && std::fabs(p.y) <= kMaxExtent; }
 
 // Convex hull (counter-clockwise, collinear points dropped) after welding points closer than
 // Box2D's own weld distance, so b2PolygonShape::Set never meets a case it asserts on.
@@ -17,7 +22,7 @@ std::vector<b2Vec2> Hull(const b2Vec2* points, int count) {
   std::vector<b2Vec2> ps;
   for (int i = 0; i < count; ++i) {
     const b2Vec2& p = points[i];
-    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return {};
+    if (!InRange(p)) return {};
     bool unique = true;
     for (const b2Vec2& q : ps)
       if (b2DistanceSquared(p, q) < weld * weld * 4.0f) {
@@ -61,7 +66,7 @@ float SignedArea(const std::vector<b2Vec2>& poly) {
 }
 
 void ShapeSet::AddCircle(b2Vec2 center, float radius) {
-  if (!(radius >= kMinRadius) || !std::isfinite(radius) || !center.IsValid()) return;
+  if (!(radius >= kMinRadius) || !(radius <= kMaxExtent) || !InRange(center)) return;
   ShapePiece p;
   p.type = b2Shape::e_circle;
   p.circle.m_p = center;
@@ -98,7 +103,7 @@ bool ShapeSet::AddPolygon(const b2Vec2* points, int count) {
 void ShapeSet::AddBox(const b2Vec2 corners[4]) { AddPolygon(corners, 4); }
 
 void ShapeSet::AddCapsule(b2Vec2 a, b2Vec2 b, float r) {
-  if (!(r >= kMinRadius) || !a.IsValid() || !b.IsValid()) return;
+  if (!(r >= kMinRadius) || !(r <= kMaxExtent) || !InRange(a) || !InRange(b)) return;
   b2Vec2 d = b - a;
   float len = d.Length();
   if (len < b2_linearSlop) {
@@ -121,6 +126,7 @@ void ShapeSet::AddCapsule(b2Vec2 a, b2Vec2 b, float r) {
 }
 
 void ShapeSet::AddRoundedBox(b2Vec2 c, b2Vec2 u, b2Vec2 v, float hx, float hy, float r) {
+  if (!(r <= kMaxExtent) || !InRange(c)) return;
   if (!(r >= kMinRadius)) {
     b2Vec2 box[4] = {c - hx * u - hy * v, c + hx * u - hy * v, c + hx * u + hy * v, c - hx * u + hy * v};
     AddBox(box);
@@ -151,7 +157,7 @@ void ShapeSet::AddRoundedBox(b2Vec2 c, b2Vec2 u, b2Vec2 v, float hx, float hy, f
 void ShapeSet::AddTwoSidedChain(const std::vector<b2Vec2>& points) {
   std::vector<b2Vec2> kept;
   for (const b2Vec2& p : points) {
-    if (!p.IsValid()) continue;
+    if (!InRange(p)) continue;
     if (!kept.empty() && b2DistanceSquared(p, kept.back()) <= (1.1f * b2_linearSlop) * (1.1f * b2_linearSlop)) continue;
     kept.push_back(p);
   }

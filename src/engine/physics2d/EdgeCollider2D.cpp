@@ -4,7 +4,7 @@ namespace engine {
 
 void EdgeCollider2D::Fields(FieldVisitor& v) {
   Collider2D::Fields(v);
-  v("points", points_);
+  v("points", points_, kCoordinateRange);
 }
 
 void EdgeCollider2D::SetPoints(std::vector<Vector2> points) {

@@ -15,16 +15,16 @@ namespace engine {
 
 void HingeJoint2D::Fields(FieldVisitor& v) {
   v("connectedBody", connectedBody_);
-  v("anchor", anchor_);
-  v("connectedAnchor", connectedAnchor_);
+  v("anchor", anchor_, kCoordinateRange);
+  v("connectedAnchor", connectedAnchor_, kCoordinateRange);
   v("autoConfigureConnectedAnchor", autoConfigure_);
   v("enableCollision", enableCollision_);
   v("useLimits", useLimits_);
   v("lowerAngle", lowerAngle_);
   v("upperAngle", upperAngle_);
   v("useMotor", useMotor_);
-  v("motorSpeed", motorSpeed_);
-  v("maxMotorTorque", maxMotorTorque_);
+  v("motorSpeed", motorSpeed_, FieldRange{-1e5f, 1e5f});
+  v("maxMotorTorque", maxMotorTorque_, FieldRange{0.0f, 1e9f});
   v("breakForce", breakForce_);
 }
 

@@ -6,7 +6,7 @@ namespace engine {
 
 void PolygonCollider2D::Fields(FieldVisitor& v) {
   Collider2D::Fields(v);
-  v("points", points_);
+  v("points", points_, kCoordinateRange);
 }
 
 void PolygonCollider2D::SetPoints(std::vector<Vector2> points) {

@@ -38,10 +38,10 @@ b2BodyType BodyTypeOf(RigidbodyType2D t) {
 void Rigidbody2D::Fields(FieldVisitor& v) {
   v("bodyType", bodyType_);
   v("simulated", simulated_);
-  v("mass", mass_);
-  v("linearDrag", linearDrag_);
-  v("angularDrag", angularDrag_);
-  v("gravityScale", gravityScale_);
+  v("mass", mass_, FieldRange{0.0f, 1e6f});
+  v("linearDrag", linearDrag_, FieldRange{0.0f, 1e4f});
+  v("angularDrag", angularDrag_, FieldRange{0.0f, 1e4f});
+  v("gravityScale", gravityScale_, FieldRange{-100.0f, 100.0f});
   v("freezeRotation", freezeRotation_);
   v("continuous", continuous_);
   v("interpolation", interpolation_);

@@ -3,6 +3,7 @@
 #include "engine/core/Mathf.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/core/Tweens.hpp"
+#include "game/combat/Arrow.hpp"
 #include "game/combat/AvatarArcher.hpp"
 #include "game/combat/HandyMaths.hpp"
 
@@ -18,6 +19,20 @@ Vector2 CenterOf(const Avatar& a) {
   return {p.x, p.y};
 }
 
+// Where the nocked arrow leaves from once the bow points along dir: its offset from the bow's
+// pivot, turned with the bow. The arrow sits well ahead of the archer's centre, and a slow arc
+// solved from the centre would carry it over a near target.
+Vector2 LaunchPoint(const AvatarArcher& a, Vector2 dir, Vector2 fallback) {
+  const Arrow* arrow = a.CurrentArrow();
+  const engine::Transform* pivot = a.aimAnchor.get();
+  if (!arrow || !pivot) return fallback;
+  const engine::Vector3 p = pivot->position(), q = arrow->transform().position();
+  const Vector2 offset{q.x - p.x, q.y - p.y}, now = a.GetAimDir();
+  // Turn the offset from the bow's present aim onto dir.
+  const float c = Vector2::Dot(now, dir), s = now.x * dir.y - now.y * dir.x;
+  return Vector2{p.x, p.y} + Vector2{offset.x * c - offset.y * s, offset.x * s + offset.y * c};
+}
+
 }  // namespace
 
 float ArcherAim::DrawForceFactor(float spread) { return engine::Random::Range(1.0f - spread, 1.0f + spread); }
@@ -30,7 +45,11 @@ std::shared_ptr<ArcherAim> ArcherAim::Begin(AvatarArcher& shooter, const Avatar&
   const float angle = engine::Random::Range(kMinLaunchAngle, kMaxLaunchAngle);
   // A target out of reach at this angle gives a non-finite launch: its direction normalises to
   // zero and the arrow turns it into its own straight-up default.
-  const Vector2 v = HandyMaths::CalcBallisticVelocityVector2D(CenterOf(shooter), CenterOf(target), angle, 1.0f);
+  Vector2 v = HandyMaths::CalcBallisticVelocityVector2D(CenterOf(shooter), CenterOf(target), angle, 1.0f);
+  // Solved again from where the arrow leaves along that first solution; the direction hardly
+  // moves with the start, so once is enough.
+  const Vector2 from = LaunchPoint(shooter, v.normalized(), CenterOf(shooter));
+  v = HandyMaths::CalcBallisticVelocityVector2D(from, CenterOf(target), angle, 1.0f);
   aim->dir = v.normalized();
   aim->forceT = DrawForceFactor(spread);
   aim->fromDir = shooter.GetAimDir().normalized();

@@ -1,6 +1,6 @@
 #pragma once
-// One aimed shot of an archer bot. The launch is solved exactly (HandyMaths) from the shooter's
-// centre to the target's centre at a random angle; the bow's full power is set to that speed,
+// One aimed shot of an archer bot. The launch is solved exactly (HandyMaths) from where the
+// nocked arrow will leave the bow to the target's centre at a random angle; the bow's full power is set to that speed,
 // so a strength factor of 1 leaves the bow at exactly the ballistic speed. The bow then sweeps
 // from where it pointed onto the solution, so the player sees the aim line move, and after
 // the caller's waits the shot is released.
@@ -34,7 +34,7 @@ struct ArcherAim {
   /// a spread of 0. spread = 1 - aimAccuracy.
   static float DrawForceFactor(float spread);
 
-  /// Nocks an arrow, solves the launch from the shooter's centre to the target's centre as
+  /// Nocks an arrow, solves the launch from the arrow's launch point to the target's centre as
   /// they are now, sets the bow's full power to the launch speed and starts the sweep (default
   /// ease, sweepSeconds long).
   static std::shared_ptr<ArcherAim> Begin(AvatarArcher& shooter, const Avatar& target, float spread, float sweepSeconds);

@@ -10,6 +10,7 @@
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "game/bots/Bot.hpp"
+#include "game/combat/AimMarkerSprites.hpp"
 #include "game/combat/AvatarArcher.hpp"
 #include "game/combat/FigureBuilder.hpp"
 #include "game/combat/FigureLayers.hpp"
@@ -66,8 +67,8 @@ AvatarArcher* BuildEnemyArcher(engine::Scene& scene, Transform* parent, const En
   archer->healthBarFollowTransform = f.healthBarAnchor;
   archer->healthbarDistance = 0.3f;
   archer->hitParticle = "blood_hit";
-  archer->aimAnchor = f.aimPivot;
-  archer->arrowAnchor = f.aimPivot;
+  archer->healthBarString = kEnemyHealthBar;
+  RigArcher(f, *archer);
   // The preview stops at the level and at the player, never at the archer's own parts.
   archer->aimLineLayerData.layerMask = Bot::kDefaultSightMask;
 
@@ -85,11 +86,11 @@ AvatarArcher* BuildEnemyArcher(engine::Scene& scene, Transform* parent, const En
   SceneObject* markerObj = Child(scene, "AimMarker", f.aimPivot);
   auto* marker = Attach<engine::SpriteRenderer>(markerObj);
   marker->sprite = "soft_circle";
-  marker->size = {0.9f, 0.9f};
+  marker->size = {0.7f, 0.7f};
   marker->color = options.aimLineColor;
   marker->sortingOrder = 31;
   archer->aimHitMarker = marker;
-  archer->aimHitMarkerSprite = "soft_circle";
+  archer->aimHitMarkerSprite = kAimMarkerArrow;
 
   if (options.teleportParticle) archer->teleportParticle = TeleportBurst(scene, &f.root->transform());
   return archer;

@@ -18,6 +18,8 @@ class AvatarArcher;
 
 inline constexpr const char* kEnemyArcherFigureTemplate = "figure_enemy_archer";
 inline constexpr const char* kBossFigureTemplate = "figure_boss";
+/// Enemies' health bars are red, the player's blue.
+inline constexpr const char* kEnemyHealthBar = "health_red";
 
 struct EnemyArcherOptions {
   const char* name = kEnemyArcherFigureTemplate;

@@ -354,7 +354,7 @@ void AvatarArcher::OnArrowLandedCallback(const HitData& hitData) {
   if (Avatar* victim = d->AttachedAvatar.get(); victim && !victim->Dead()) {
     if (IsMainPlayer) {
       const float x = static_cast<float>(consecutiveHits) * 0.1f;
-      EffectsManager::CreateTextFadeEffect(ComboText(1.0f + x), pos + Vector3(0.0f, 0.8f, 0.0f),
+      EffectsManager::CreateTextFadeEffect(ComboText(1.0f + x), pos + Vector3(0.0f, kComboTextRise, 0.0f),
                                            consecutiveHits >= hotComboCounter, 6.0f);
       a->AdditionalDamage = static_cast<int>(x * static_cast<float>(a->Damage));
     }

@@ -52,6 +52,8 @@ class AvatarArcher : public AvatarRagdoll {
   /// A jump launches the body at this fraction of the aimed shot's speed.
   static constexpr float kJumpForceScale = 0.75f;
   static constexpr int kUnlimitedArrows = 2147483647;
+  /// Height of the combo text above the damage number, so the two never overlap.
+  static constexpr float kComboTextRise = 1.05f;
 
   // Authored values.
   engine::Ref<engine::Transform> aimAnchor;  ///< bow pivot; its up axis is the aim
@@ -108,6 +110,8 @@ class AvatarArcher : public AvatarRagdoll {
   /// Sets a finite count and spawns the "arrow_counter" effect at the health-bar anchor.
   void CreateArrowCounter(int totalArrows);
   void ChangeArrowCount(int delta);
+  /// A picked-up arrow is one more in the quiver.
+  void OnArrowReturned(Arrow&) override { ChangeArrowCount(1); }
   CounterVisual* ArrowCounter() const { return arrowCounterVisual.get(); }
 
   /// True while the current arrow flies and will not land within the next 0.2 s of flight.

@@ -15,6 +15,8 @@
 #include "engine/physics2d/CircleCollider2D.hpp"
 #include "engine/physics2d/HingeJoint2D.hpp"
 #include "engine/physics2d/Rigidbody2D.hpp"
+#include "game/combat/AvatarArcher.hpp"
+#include "game/combat/BowString.hpp"
 #include "game/combat/Rigidbody2DBalance.hpp"
 #include "game/combat/SimpleIK.hpp"
 
@@ -53,23 +55,39 @@ constexpr FigurePartSpec kParts[] = {
      .center = {0.07f, -0.04f}, .lowerLimit = -30, .upperLimit = 30, .mass = 0.3f, .friction = 1.0f},
 };
 
-// The bow arm (behind the torso) and the string arm (in front); each chain is upper arm,
-// forearm, hand, solved by SimpleIK on the hand.
+// The string arm (behind the torso) and the bow arm (in front); each chain is upper arm,
+// forearm, hand, solved by SimpleIK on the hand. The rest bends set which way each elbow
+// folds: the string arm's elbow drops, the bow arm stays nearly straight.
 constexpr FigureBoneSpec kArms[] = {
-    {.name = "leftUpperArm", .parent = "torso", .start = {0.02f, 1.98f}, .angle = -35, .length = 0.42f,
+    {.name = "leftUpperArm", .parent = "torso", .start = {0.02f, 1.98f}, .angle = -75, .length = 0.42f,
      .width = 0.15f, .back = true},
-    {.name = "leftForearm", .parent = "leftUpperArm", .angle = -5, .length = 0.4f, .width = 0.13f, .back = true},
+    {.name = "leftForearm", .parent = "leftUpperArm", .angle = 40, .length = 0.4f, .width = 0.13f, .back = true},
     {.name = "leftHand", .parent = "leftForearm", .width = 0.16f, .back = true},
-    {.name = "rightUpperArm", .parent = "torso", .start = {0.02f, 1.98f}, .angle = -75, .length = 0.42f,
+    {.name = "rightUpperArm", .parent = "torso", .start = {0.02f, 1.98f}, .angle = -35, .length = 0.42f,
      .width = 0.15f},
-    {.name = "rightForearm", .parent = "rightUpperArm", .angle = 40, .length = 0.4f, .width = 0.13f},
+    {.name = "rightForearm", .parent = "rightUpperArm", .angle = -5, .length = 0.4f, .width = 0.13f},
     {.name = "rightHand", .parent = "rightForearm", .width = 0.16f},
 };
 
+// Along the aim (the pivot's up axis), from the pivot at the shoulder: the nocked arrow's tip,
+// the bow's tips line and the string hand behind the pivot, where the drawn string meets the
+// arrow's nock (the arrow is about 1 unit from tip to nock).
 constexpr Vector2 kAimPivot{0.02f, 1.96f};
-constexpr float kBowDistance = 0.5f;     // the bow's string line ahead of the aim pivot
-constexpr float kStringDistance = 0.34f;  // drawing hand, just behind the string
+constexpr float kArrowTipDistance = 0.8f;
+constexpr float kBowDistance = 0.42f;
+constexpr float kNockDistance = -0.2f;
 constexpr Vector2 kHealthBarAnchor{0.0f, 2.7f};
+// Hands at rest, figure space: the bow hand hangs where the grip is once the bow points down,
+// the string hand by the hip.
+constexpr Vector2 kBowHandRest{0.02f, 1.37f};
+constexpr Vector2 kStringHandRest{-0.08f, 1.32f};
+// The face: an eye a little above the look axis, on the head's rim.
+constexpr Vector2 kEye{0.13f, 0.07f};
+constexpr float kEyeRadius = 0.055f;
+// The head looks one unit along the line from its middle to the bow grip, lifted by the offset:
+// that grip sits below the head for level aims, so without the lift the head would look down.
+constexpr float kAimLookDistance = -1.0f;
+constexpr Vector3 kAimLookOffset{0.0f, 0.5f, 0.0f};
 
 const FigureBoneSpec* FindBone(std::string_view name) {
   for (const FigureBoneSpec& b : kArms)
@@ -113,30 +131,73 @@ SceneObject* MakeChild(engine::Scene& scene, const char* name, Transform* parent
 }
 
 constexpr float kBowHalf = 0.62f, kBowBulge = 0.2f, kBowThick = 0.06f;
-constexpr float kBowGripX = kBowBulge - kBowThick * 0.5f;  // middle of the wood
+constexpr float kBowGrip = kBowBulge - kBowThick * 0.5f;  // middle of the wood
+constexpr float kStringWidth = 0.022f;
 
-/// A bow drawn as a crescent with its grip at the object's origin, opening backwards.
-void DrawBow(engine::Scene& scene, Transform* bow, int layer, int order) {
+/// A bow in its object's space: the limbs run along x through the origin, the wood bulging
+/// towards +y (the aim), the string drawn back from both tips to the nock at (0, nockY) until
+/// its BowString is given a grip. sx mirrors which half of the string is which, so a mirrored
+/// figure's parts mirror by name.
+BowString* DrawBow(engine::Scene& scene, Transform* bow, int layer, int order, float nockY, float sx) {
   auto* limb = Attach<ShapeRenderer>(&bow->gameObject());
   limb->shape = ShapeKind::Polygon;
   limb->color = Color::FromHex(0x6B4226);
   limb->sortingOrder = order;
   constexpr int kSteps = 12;
-  constexpr float kHalf = kBowHalf, kBulge = kBowBulge, kThick = kBowThick;
-  for (int i = 0; i <= kSteps; ++i) {  // outer arc, bottom to top
+  for (int i = 0; i <= kSteps; ++i) {  // outer arc, one tip to the other
     float t = -1.0f + 2.0f * static_cast<float>(i) / kSteps;
-    limb->points.push_back({kBulge * (1.0f - t * t), kHalf * t});
+    limb->points.push_back({kBowHalf * t, kBowBulge * (1.0f - t * t)});
   }
-  for (int i = kSteps; i >= 0; --i) {  // inner arc, top to bottom
+  for (int i = kSteps; i >= 0; --i) {  // inner arc, back again
     float t = -1.0f + 2.0f * static_cast<float>(i) / kSteps;
-    limb->points.push_back({(kBulge - kThick) * (1.0f - t * t) - 0.01f, (kHalf - 0.02f) * t});
+    limb->points.push_back({(kBowHalf - 0.02f) * t, (kBowBulge - kBowThick) * (1.0f - t * t) - 0.01f});
   }
-  SceneObject* string = MakeChild(scene, "bowString", bow, layer);
-  auto* s = Attach<ShapeRenderer>(string);
-  s->shape = ShapeKind::Box;
-  s->size = {0.015f, 2.0f * kHalf - 0.04f};
-  s->color = Color::FromHex(0xE8E2D0);
-  s->sortingOrder = order;
+  auto* string = Attach<BowString>(&bow->gameObject());
+  string->width = kStringWidth;
+  string->tipA = {-sx * (kBowHalf - 0.01f), 0.0f};
+  string->tipB = {sx * (kBowHalf - 0.01f), 0.0f};
+  for (bool a : {true, false}) {
+    auto* r = Attach<ShapeRenderer>(MakeChild(scene, a ? "bowStringA" : "bowStringB", bow, layer));
+    BowString::SetSegment(*r, a ? string->tipA : string->tipB, {0.0f, nockY}, kStringWidth);
+    r->color = Color::FromHex(0xE8E2D0);
+    r->sortingOrder = order;
+    (a ? string->halfA : string->halfB) = r;
+  }
+  return string;
+}
+
+Transform* MakePoint(engine::Scene& scene, const char* name, Transform* parent, int layer, Vector3 localPos) {
+  Transform* t = &MakeChild(scene, name, parent, layer)->transform();
+  t->SetLocalPosition(localPos);
+  return t;
+}
+
+/// The aim pivot at pivotLocal under the torso, aimed forward, with the bow, its grips and the
+/// nocked arrow's rest; fills those fields of f.
+BowString* BuildBow(engine::Scene& scene, Figure& f, Transform& torso, Vector3 pivotLocal, float sx, int layer,
+                    int order) {
+  f.aimPivot = MakePoint(scene, "aimPivot", &torso, layer, pivotLocal);
+  f.aimPivot->SetLocalEulerAngles({0.0f, 0.0f, -90.0f * sx});
+  // The bow is symmetric about the aim, so a mirrored figure needs no mirrored bow.
+  Transform* bow = MakePoint(scene, "bow", f.aimPivot, layer, {0.0f, kBowDistance, 0.0f});
+  BowString* string = DrawBow(scene, bow, layer, order, kNockDistance - kBowDistance, sx);
+  f.bowGrip = MakePoint(scene, "bowGrip", bow, layer, {0.0f, kBowGrip, 0.0f});
+  f.stringGrip = MakePoint(scene, "stringGrip", f.aimPivot, layer, {0.0f, kNockDistance, 0.0f});
+  f.arrowRest = MakePoint(scene, "arrowRest", f.aimPivot, layer, {0.0f, kArrowTipDistance, 0.0f});
+  return string;
+}
+
+/// The head's look pivot at centreLocal under the head, looking forward. Its forward axis is the
+/// look; the face under it is turned back into the drawing plane, so it lies flat whichever way
+/// the head looks (looking backwards mirrors it).
+Transform* BuildLookPivot(engine::Scene& scene, Transform& head, Vector3 centreLocal, float sx, int layer, int order) {
+  Transform* look = MakePoint(scene, "headLook", &head, layer, centreLocal);
+  look->SetRotation(engine::Quaternion::LookRotation({sx, 0.0f, 0.0f}, Vector3::up()));
+  Transform* face = MakePoint(scene, "face", look, layer, {});
+  face->SetLocalEulerAngles({0.0f, -90.0f, 0.0f});
+  Draw(&face->gameObject(), ShapeKind::Circle, {2.0f * kEyeRadius, 2.0f * kEyeRadius}, kEye,
+       Color::FromHex(0xF2E6D8), order);
+  return look;
 }
 
 }  // namespace
@@ -150,6 +211,7 @@ Figure BuildFigure(engine::Scene& scene, Transform* parent, const FigureOptions&
   const float sx = options.faceLeft ? -1.0f : 1.0f;
   auto mirror = [sx](Vector2 p) { return Vector2{sx * p.x, p.y}; };
   Figure f;
+  f.faceLeft = options.faceLeft;
   f.root = scene.CreateObject(options.name, parent);
   f.root->layer = options.layer;
   Transform& root = f.root->transform();
@@ -157,7 +219,9 @@ Figure BuildFigure(engine::Scene& scene, Transform* parent, const FigureOptions&
   const Color backTint = Shade(options.tint, 0.72f);
 
   std::map<std::string, SceneObject*, std::less<>> made;
+  Vector2 headCentre;
   for (const FigurePartSpec& p : kParts) {
+    if (p.name == std::string_view("head")) headCentre = p.pivot + p.center;
     Transform* up = p.parent ? &made.at(p.parent)->transform() : &root;
     SceneObject* o = MakeChild(scene, p.name, up, options.layer);
     o->transform().SetLocalPosition(p.parent ? LocalTo(*up, root, mirror(p.pivot)) : At(mirror(p.pivot)));
@@ -201,18 +265,26 @@ Figure BuildFigure(engine::Scene& scene, Transform* parent, const FigureOptions&
   f.head = made.at("head")->GetComponent<engine::Rigidbody2D>();
   Transform& torso = made.at("torso")->transform();
 
-  SceneObject* pivot = MakeChild(scene, "aimPivot", &torso, options.layer);
-  pivot->transform().SetLocalPosition(LocalTo(torso, root, mirror(kAimPivot)));
-  f.aimPivot = &pivot->transform();
-  SceneObject* bow = MakeChild(scene, "bow", f.aimPivot, options.layer);
-  bow->transform().SetLocalPosition({sx * kBowDistance, 0.0f, 0.0f});
-  // Half a turn mirrors the crescent, which is symmetric about its x axis.
-  if (options.faceLeft) bow->transform().SetLocalEulerAngles({0.0f, 0.0f, 180.0f});
-  DrawBow(scene, &bow->transform(), options.layer, body + 1);
-  f.bowGrip = &MakeChild(scene, "bowGrip", &bow->transform(), options.layer)->transform();
-  f.bowGrip->SetLocalPosition({kBowGripX, 0.0f, 0.0f});
-  f.stringGrip = &MakeChild(scene, "stringGrip", f.aimPivot, options.layer)->transform();
-  f.stringGrip->SetLocalPosition({sx * kStringDistance, 0.0f, 0.0f});
+  BowString* bowString = options.bow ? BuildBow(scene, f, torso, LocalTo(torso, root, mirror(kAimPivot)), sx,
+                                               options.layer, body + 1)
+                                     : nullptr;
+  f.bowHandRest = MakePoint(scene, "bowHandRest", &torso, options.layer, LocalTo(torso, root, mirror(kBowHandRest)));
+  f.stringHandRest =
+      MakePoint(scene, "stringHandRest", &torso, options.layer, LocalTo(torso, root, mirror(kStringHandRest)));
+  // The hands start on their grips, or at rest without a bow.
+  auto handTarget = [&](const char* name, Transform* grip, Transform* rest) {
+    Transform* from = grip ? grip : rest;
+    return MakePoint(scene, name, &torso, options.layer, torso.InverseTransformPoint(from->position()));
+  };
+  f.bowHandTarget = handTarget("bowHandTarget", f.bowGrip, f.bowHandRest);
+  f.stringHandTarget = handTarget("stringHandTarget", f.stringGrip, f.stringHandRest);
+  if (bowString) {
+    bowString->grip = f.stringGrip;
+    bowString->hands = {f.bowHandTarget, f.stringHandTarget};  // crossed hands draw it too
+  }
+
+  Transform& head = made.at("head")->transform();
+  f.headLook = BuildLookPivot(scene, head, LocalTo(head, root, mirror(headCentre)), sx, options.layer, body + 1);
 
   // Arm bones: each object at its joint, turned so its local x runs along the bone.
   for (const FigureBoneSpec& b : kArms) {
@@ -241,8 +313,8 @@ Figure BuildFigure(engine::Scene& scene, Transform* parent, const FigureOptions&
     ik->Target = grip;
     return ik;
   };
-  f.bowHandIK = attachIK("leftHand", f.bowGrip);
-  f.stringHandIK = attachIK("rightHand", f.stringGrip);
+  f.bowHandIK = attachIK("rightHand", f.bowHandTarget);
+  f.stringHandIK = attachIK("leftHand", f.stringHandTarget);
 
   SceneObject* anchor = MakeChild(scene, "healthBarAnchor", &torso, options.layer);
   anchor->transform().SetLocalPosition(LocalTo(torso, root, mirror(kHealthBarAnchor)));
@@ -257,6 +329,23 @@ Figure SpawnFigure(Vector2 position, const FigureOptions& options) {
   return f;
 }
 
+void RigArcher(const Figure& f, AvatarArcher& a) {
+  a.aimAnchor = f.aimPivot;
+  a.arrowAnchor = f.arrowRest;
+  a.lIKTarget = f.stringGrip;
+  a.rIKTarget = f.bowGrip;  // the head looks along the bow hand's reach, close to the aim
+  const bool frontIsLeft = f.faceLeft;
+  a.lHandIK = frontIsLeft ? f.bowHandIK : f.stringHandIK;
+  a.rHandIK = frontIsLeft ? f.stringHandIK : f.bowHandIK;
+  a.lHandIKTarget = frontIsLeft ? f.bowHandTarget : f.stringHandTarget;
+  a.rHandIKTarget = frontIsLeft ? f.stringHandTarget : f.bowHandTarget;
+  a.lRestIKTarget = frontIsLeft ? f.bowHandRest : f.stringHandRest;
+  a.rRestIKTarget = frontIsLeft ? f.stringHandRest : f.bowHandRest;
+  a.HeadLookPivot = f.headLook;
+  a.aimLookDistance = kAimLookDistance;
+  a.aimLookOffset = kAimLookOffset;
+}
+
 void RegisterFigureTemplates() {
   struct Kind {
     const char* name;
@@ -266,7 +355,11 @@ void RegisterFigureTemplates() {
       {kPlayerFigureTemplate,
        {.name = kPlayerFigureTemplate, .tint = Color::FromHex(0x23395D), .layer = figure_layers::kPlayer}},
       {kEnemyFigureTemplate,
-       {.name = kEnemyFigureTemplate, .tint = Color::FromHex(0x3A1F24), .layer = figure_layers::kEnemy, .faceLeft = true}},
+       {.name = kEnemyFigureTemplate,
+        .tint = Color::FromHex(0x3A1F24),
+        .layer = figure_layers::kEnemy,
+        .faceLeft = true,
+        .bow = false}},
   };
   for (const Kind& k : kinds) {
     const FigureOptions options = k.options;

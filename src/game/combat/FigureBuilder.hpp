@@ -1,12 +1,20 @@
 #pragma once
 // Builds a stick figure ragdoll from one table of parts: bodies, colliders, hinges with limits,
-// balancers that keep it standing, capsule/circle drawing, two IK arm chains that reach for
-// grip points on a bow under an aim pivot, and a health-bar anchor.
+// balancers that keep it standing, capsule/circle drawing, two IK arm chains, a bow under an aim
+// pivot, the points an archer moves the hands between, a head that can look about, and a
+// health-bar anchor.
 //
 // Figure space: the root's origin is between the feet on the ground, x forward, y up; the
 // figure is about 2.6 units tall. Each part's object sits at its joint (hinge anchor (0, 0)).
 // A left-facing figure is the mirror image, built unrotated (bodies and hinges take no
-// mirrored frames): its forward is -x, the bow sits along the pivot's -x.
+// mirrored frames): its forward is -x.
+//
+// The aim pivot's up axis is the aim. Along it, in order: the string hand and the nock, the
+// pivot (at the shoulder), the bow standing across the aim with its string towards the archer,
+// and the nocked arrow's tip just past the bow. The pivot starts aimed forward.
+// The front arm holds the bow and the back arm draws the string; each hand's solver reaches for
+// a hand target under the torso, which an archer moves onto a grip or a rest point
+// (RigArcher wires those roles into an AvatarArcher).
 // The body parts hang below "torso" (a direct child of the root), so the ragdoll's
 // registration walk finds them all; arm bones, the aim pivot and the anchor carry no body.
 //
@@ -79,18 +87,30 @@ struct FigureOptions {
   int sortingOrder = 10;
   /// Mirrors the figure so it faces -x (enemies stand to the player's right).
   bool faceLeft = false;
+  /// Without a bow (and aim pivot) the hands hang at their rest points.
+  bool bow = true;
 };
 
 struct Figure {
   engine::SceneObject* root = nullptr;
   engine::Rigidbody2D* torso = nullptr;
   engine::Rigidbody2D* head = nullptr;
+  bool faceLeft = false;
+  /// These four are null on a figure built without a bow.
   engine::Transform* aimPivot = nullptr;
+  engine::Transform* arrowRest = nullptr;  ///< where a nocked arrow's tip sits
   engine::Transform* bowGrip = nullptr;
   engine::Transform* stringGrip = nullptr;
   engine::Transform* healthBarAnchor = nullptr;
-  SimpleIK* bowHandIK = nullptr;
-  SimpleIK* stringHandIK = nullptr;
+  /// What each hand's solver reaches for, and where it rests (children of the torso).
+  engine::Transform* bowHandTarget = nullptr;
+  engine::Transform* stringHandTarget = nullptr;
+  engine::Transform* bowHandRest = nullptr;
+  engine::Transform* stringHandRest = nullptr;
+  /// The head's look pivot: its forward axis is where the face looks.
+  engine::Transform* headLook = nullptr;
+  SimpleIK* bowHandIK = nullptr;    ///< front arm
+  SimpleIK* stringHandIK = nullptr;  ///< back arm
 };
 
 /// Builds the figure under parent at its origin, components not yet awake.
@@ -98,9 +118,15 @@ Figure BuildFigure(engine::Scene& scene, engine::Transform* parent, const Figure
 /// Builds it at a world position in the active scene and wakes it.
 Figure SpawnFigure(engine::Vector2 position, const FigureOptions& options);
 
+class AvatarArcher;
+/// Points the archer's bow, arrow, hand, grip, rest and head fields at the figure's parts.
+/// The archer crosses its hands when the aim turns past its torso's right axis, which is the
+/// back of a left-facing figure: there the front arm plays the archer's left hand.
+void RigArcher(const Figure& figure, AvatarArcher& archer);
+
 inline constexpr const char* kPlayerFigureTemplate = "figure_player";
 inline constexpr const char* kEnemyFigureTemplate = "figure_enemy";
-/// "figure_player" (player layer, blue tint) and "figure_enemy" (enemy layer, dark red).
+/// "figure_player" (player layer, blue tint) and "figure_enemy" (enemy layer, dark red, no bow).
 void RegisterFigureTemplates();
 
 }  // namespace game

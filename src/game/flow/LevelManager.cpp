@@ -25,12 +25,13 @@
 namespace game {
 
 void LevelManager::Fields(engine::FieldVisitor& v) {
-  v("gameCamera", gameCamera);
-  v("playerAvatar", playerAvatar);
+  // Without any of these a level cannot start or cannot end.
+  v("gameCamera", gameCamera, engine::kRequired);
+  v("playerAvatar", playerAvatar, engine::kRequired);
   v("enemies", enemies);
-  v("tapPlayerInput", tapPlayerInput);
-  v("dragPlayerInput", dragPlayerInput);
-  v("door", door);
+  v("tapPlayerInput", tapPlayerInput, engine::kRequired);
+  v("dragPlayerInput", dragPlayerInput, engine::kRequired);
+  v("door", door, engine::kRequired);
   v("coinPrefab", coinPrefab);
 }
 

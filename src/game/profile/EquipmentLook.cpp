@@ -13,13 +13,10 @@ void EquipmentLook::Awake() {
   for (engine::Renderer* r : gameObject().GetComponentsInChildren<engine::Renderer>(true)) r->sortingOrder += base;
 
   if (!hideParentLook) return;
-  for (engine::Renderer* r : parent->gameObject().GetComponentsInChildren<engine::Renderer>(true)) {
-    // Not our own shapes, nor another item worn on the same part.
-    bool worn = false;
-    for (engine::Transform* t = &r->transform(); t && t != parent; t = t->parent())
-      worn = worn || t->gameObject().GetComponent<EquipmentLook>();
-    if (!worn && r->enabled()) hidden_.emplace_back(r);
-  }
+  std::vector<engine::Renderer*> own;
+  parent->gameObject().GetComponents(own);
+  for (engine::Renderer* r : own)
+    if (r->enabled()) hidden_.emplace_back(r);
   ShowParentLook(false);
 }
 

@@ -31,7 +31,7 @@ Vector2 GameCamera::Boundary::ClampPositionInBoundary(Vector2 pos) const {
 }
 
 void GameCamera::Fields(engine::FieldVisitor& v) {
-  v("cam", cam);
+  v("cam", cam, engine::kRequired);
   v("moveEaseSpeed", moveEaseSpeed);
   v("maxZoomOut", maxZoomOut);
   v("boundary", boundary);

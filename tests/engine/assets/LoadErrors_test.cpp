@@ -49,6 +49,22 @@ class Mover : public Component {
   void Awake() override { ++g_awakes; }
 };
 
+// Declares ranges and a required reference, as physics parts and level controllers do.
+class Keeper : public Component {
+ public:
+  ENGINE_COMPONENT(Keeper)
+  float reach = 1;
+  Vector2 size{1, 1};
+  std::vector<Vector2> points;
+  Ref<Mover> partner;
+  void Fields(FieldVisitor& v) override {
+    v("reach", reach, FieldRange{0.0f, 10.0f});
+    v("size", size, kSizeRange);
+    v("points", points, kCoordinateRange);
+    v("partner", partner, kRequired);
+  }
+};
+
 // The tree of most cases: root A and child Ok carry components before child B, where the case
 // puts its broken keys, so every failure has built parts to clean up.
 std::string WithTree(const std::string& rootExtra, const std::string& childExtra) {
@@ -63,8 +79,24 @@ struct BadCase {
   std::vector<const char*> expect;
 };
 
+std::string KeeperOnB(const std::string& fields) {
+  return WithTree("", R"(, "components": [{"type": "Keeper", "partner": "~")" + fields + "}]");
+}
+
 std::vector<BadCase> Cases() {
   return {
+      {"number above its range", {{"bad", KeeperOnB(R"(, "reach": 1e30)")}},
+       {"A/B: component Keeper: field reach", "1e+30 is out of range 0 .. 10"}},
+      {"negative size", {{"bad", KeeperOnB(R"(, "size": [-5, 0])")}}, {"field size", "-5 is out of range"}},
+      {"zero size", {{"bad", KeeperOnB(R"(, "size": [2, 0])")}}, {"field size", "0 is out of range"}},
+      {"list element out of range", {{"bad", KeeperOnB(R"(, "points": [[0, 0], [1e9, 0]])")}},
+       {"field points", "1e+09 is out of range"}},
+      {"required reference left out", {{"bad", WithTree("", R"(, "components": [{"type": "Keeper"}])")}},
+       {"A/B: component Keeper: field partner", "is required", "Mover"}},
+      {"required reference set to null", {{"bad", KeeperOnB(R"(, "partner": null)")}}, {"field partner", "is required"}},
+      {"position far outside the world", {{"bad", WithTree("", R"(, "position": [1e30, 0])")}},
+       {"A/B: field position", "out of range"}},
+      {"absurd scale", {{"bad", WithTree("", R"(, "scale": [1, 1e30])")}}, {"A/B: field scale", "out of range"}},
       {"unknown component", {{"bad", WithTree("", R"(, "components": [{"type": "Nope"}])")}},
        {"bad.json", "A/B", "component Nope", "unknown component type", "registered: ", "Mover"}},
       {"unknown field", {{"bad", MoverOnB(R"("sped": 2)")}},
@@ -108,7 +140,7 @@ std::vector<BadCase> Cases() {
 class LoadErrors : public AssetTest {
  protected:
   void SetUp() override {
-    ENGINE_REGISTER_COMPONENTS(Mover);
+    ENGINE_REGISTER_COMPONENTS(Mover, Keeper);
     AssetTest::SetUp();
     g_awakes = 0;
   }
@@ -136,6 +168,9 @@ TEST_F(LoadErrors, AGoodCaseOfTheSameShapeLoads) {
   Mover* b = root->transform().Find("B")->gameObject().GetComponent<Mover>();
   EXPECT_EQ(b->target.get(), root->transform().Find("Ok")->gameObject().GetComponent<Mover>());
   EXPECT_EQ(g_awakes, 3);
+  // Range ends are inside the range.
+  WriteTemplate("kept", KeeperOnB(R"(, "reach": 10, "size": [0.5, 1e4], "points": [[-1e5, 1e5]])"));
+  EXPECT_NE(Instantiate("kept"), nullptr) << Templates::LastError();
 }
 
 TEST_F(LoadErrors, TemplateNamesCannotLeaveTheFolder) {

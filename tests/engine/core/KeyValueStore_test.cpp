@@ -15,6 +15,7 @@
 #include <limits>
 #include <random>
 #include <sstream>
+#include <sys/stat.h>
 
 #include "engine/core/AtomicFile.hpp"
 #include "engine/core/FaultyFileOps.hpp"
@@ -276,6 +277,13 @@ TEST_F(KeyValueStoreTest, DamagedFileIsMovedAsideAndLastGoodCopyUsed) {
       {"bit flipped in the first brace", flip(0, 0x20)},
       {"bit flipped in the middle", flip(good.size() / 2, 0x04)},
       {"bit flipped in the checksum", flip(good.size() - 4, 0x01)},
+      // Each of these once turned the check off and loaded the damaged values.
+      {"bit flipped in the checksum's name", flip(good.rfind("crc32") + 1, 0x01)},
+      {"checksum's name and a value flipped", [&] {
+         std::string s = flip(good.rfind("crc32") + 4, 0x02);
+         s[good.find("0.5") + 2] ^= 0x01;
+         return s;
+       }()},
       {"not JSON", "volume=0.5\n"},
       {"an array", "[1,2,3]"},
       {"no format version", R"({"ints":{"GDPR":1}})"},
@@ -315,14 +323,56 @@ TEST_F(KeyValueStoreTest, DamagedFileIsMovedAsideAndLastGoodCopyUsed) {
   }
 }
 
-TEST_F(KeyValueStoreTest, DamagedLastGoodCopyFallsBackToDefaults) {
+TEST_F(KeyValueStoreTest, DamagedLastGoodCopyIsKeptAsideToo) {
   WriteBytes(File(), "garbage");
   WriteBytes(File("settings.json.bak"), "{\"format\":1,");
   KeyValueStore store(Options());
   EXPECT_EQ(store.Load(), LoadResult::Defaults);
   EXPECT_EQ(MessageLines(), 1);
   EXPECT_NE(messages_.str().find("the last good copy is unusable too"), std::string::npos) << messages_.str();
-  EXPECT_EQ(ReadBytes(File("settings.json.bak")), "{\"format\":1,") << "only a good load replaces the copy";
+  EXPECT_EQ(ReadBytes(File("settings.json.bak.corrupt-20261223T112233Z")), "{\"format\":1,")
+      << "a later save must not be able to overwrite it";
+  EXPECT_FALSE(fs::exists(File("settings.json.bak")));
+}
+
+TEST_F(KeyValueStoreTest, MissingFileComesBackFromTheLastGoodCopy) {
+  // A damaged file moved aside on a full disk, then a launch after space was freed.
+  WriteBytes(File("settings.json.bak"), EncodeSettings({.ints = {{"GDPR", 1}}, .floats = {}, .strings = {{"p", "3"}}}));
+  KeyValueStore store(Options());
+  EXPECT_EQ(store.Load(), LoadResult::RecoveredFromBackup);
+  EXPECT_EQ(store.GetString("p"), "3");
+  EXPECT_NE(messages_.str().find("settings.json is missing; using last good copy"), std::string::npos) << messages_.str();
+  ASSERT_TRUE(store.FlushIfDirty());
+  KeyValueStore reread(Options());
+  EXPECT_EQ(reread.Load(), LoadResult::Loaded);
+  EXPECT_EQ(reread.GetInt("GDPR"), 1);
+}
+
+TEST_F(KeyValueStoreTest, GoodLoadKeepsADamagedLastGoodCopyAside) {
+  SaveFile(1);
+  const std::string damaged = "{\"format\":1,\"ints\":{\"GDPR\":3}";
+  WriteBytes(File("settings.json.bak"), damaged);
+  KeyValueStore store(Options());
+  EXPECT_EQ(store.Load(), LoadResult::Loaded);
+  EXPECT_EQ(ReadBytes(File("settings.json.bak.corrupt-20261223T112233Z")), damaged);
+  EXPECT_EQ(ReadBytes(File("settings.json.bak")), ReadBytes(File())) << "then the good file becomes the copy";
+  EXPECT_NE(messages_.str().find("was damaged; moved aside"), std::string::npos) << messages_.str();
+}
+
+TEST_F(KeyValueStoreTest, FifoUnderTheFileNameDoesNotHang) {
+  ASSERT_EQ(mkfifo(File().c_str(), 0644), 0);
+  KeyValueStore store(Options());
+  EXPECT_EQ(store.Load(), LoadResult::Defaults);
+  EXPECT_NE(messages_.str().find("not a regular file"), std::string::npos) << messages_.str();
+  ASSERT_TRUE(store.FlushIfDirty());
+  EXPECT_TRUE(fs::is_regular_file(File()));
+}
+
+TEST_F(KeyValueStoreTest, HandWrittenFileWithoutChecksumStillLoads) {
+  WriteBytes(File(), R"({"format":1,"ints":{"GDPR":1},"strings":{"note":"abcdefgh"}})");
+  KeyValueStore store(Options());
+  EXPECT_EQ(store.Load(), LoadResult::Loaded);
+  EXPECT_EQ(store.GetString("note"), "abcdefgh");
 }
 
 TEST_F(KeyValueStoreTest, SecondDamagedFileInTheSameSecondGetsACounter) {

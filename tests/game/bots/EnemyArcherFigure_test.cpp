@@ -132,7 +132,9 @@ TEST(EnemyArcherFigure, ScenesAuthorArcherBotsOnTheTemplates) {
   int archerHits = 0, bossHits = 0;
   archer->avatar->OnHitComboChanged.Add([&](game::Avatar&, int n) { archerHits += n > 0; });
   boss->avatar->OnHitComboChanged.Add([&](game::Avatar&, int n) { bossHits += n > 0; });
-  w.cw.w.Seconds(8.0f);
+  // Long enough for a few shots each: the boss teleports after some of its arrows, which then
+  // never land.
+  w.cw.w.Seconds(16.0f);
   EXPECT_GE(archerHits, 1);
   EXPECT_GE(bossHits, 1);
 }

@@ -85,15 +85,25 @@ TEST(FigureBuilder, TableBuildsNamedPartsArmsAndAnchors) {
   ASSERT_TRUE(f.aimPivot && f.healthBarAnchor && f.bowGrip && f.stringGrip);
   EXPECT_GT(f.healthBarAnchor->position().y, f.head->transform().position().y);
 
-  // The hands reach their grips after a frame, also once the aim pivot turns.
+  // The hands reach their targets after a frame, which start on the grips, and follow them.
   s.w.Frames(1);
   ASSERT_TRUE(f.bowHandIK && f.stringHandIK);
   EXPECT_TRUE(f.bowHandIK->lastError().empty());
   EXPECT_LT((f.bowHandIK->transform().position() - f.bowGrip->position()).magnitude(), 0.01f);
   EXPECT_LT((f.stringHandIK->transform().position() - f.stringGrip->position()).magnitude(), 0.01f);
-  f.aimPivot->SetLocalEulerAngles({0, 0, 40});
+  f.bowHandTarget->SetPosition(f.bowHandRest->position());
   s.w.Frames(1);
-  EXPECT_LT((f.bowHandIK->transform().position() - f.bowGrip->position()).magnitude(), 0.01f);
+  EXPECT_LT((f.bowHandIK->transform().position() - f.bowHandRest->position()).magnitude(), 0.01f);
+}
+
+TEST(FigureBuilder, AFigureWithoutABowHangsItsHandsAtRest) {
+  Stage s;
+  Figure f = game::SpawnFigure({0.0f, 0.0f}, {.faceLeft = true, .bow = false});
+  EXPECT_EQ(f.aimPivot, nullptr);
+  EXPECT_EQ(f.root->transform().Find("torso/aimPivot"), nullptr);
+  s.w.Frames(1);
+  EXPECT_LT((f.bowHandIK->transform().position() - f.bowHandRest->position()).magnitude(), 0.01f);
+  EXPECT_LT((f.stringHandIK->transform().position() - f.stringHandRest->position()).magnitude(), 0.01f);
 }
 
 TEST(FigureBuilder, TemplatesAndLayerMatrix) {

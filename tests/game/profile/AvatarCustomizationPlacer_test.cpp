@@ -97,21 +97,21 @@ TEST_F(Dressing, WornPiecesJoinTheOutline) {
   EXPECT_EQ(piece->outlineColor, outline->color);
 }
 
-TEST_F(Dressing, ABowInTheBowSlotStandsInForTheFiguresOwnUntilTheDefaultComesBack) {
+TEST_F(Dressing, ABowInTheBowSlotStandsInForTheFiguresOwnWoodUntilTheDefaultComesBack) {
   placer->AutoUpdate();  // the default bow: the figure's own look, nothing attached
   EXPECT_TRUE(bowLook->enabled());
   Wear({"bow_long"});
   placer->AutoUpdate();
   EXPECT_EQ(Worn(bow, "bow_long"), 1);
   EXPECT_FALSE(bowLook->enabled());
-  EXPECT_FALSE(bowString->enabled());
+  EXPECT_TRUE(bowString->enabled());  // the figure's string stays on the worn bow
   // The next bow is put on before the last one goes at the end of the frame.
   Wear({"bow_gold"});
   placer->AutoUpdate();
   EXPECT_EQ(Worn(bow, "bow_long"), 0);
   EXPECT_EQ(Worn(bow, "bow_gold"), 1);
   EXPECT_FALSE(bowLook->enabled());
-  EXPECT_FALSE(bowString->enabled());
+  EXPECT_TRUE(bowString->enabled());
   world.equipment->EquipItem("bow_default");
   placer->AutoUpdate();
   EXPECT_EQ(Worn(bow, "bow_long"), 0);

@@ -27,7 +27,11 @@ class Customization : public ::testing::Test {
     engine::SceneObject* o = world.Create("Customization");
     o->SetActive(false);
     auto* m = o->AddComponent<CustomizationManager>();
-    for (auto& id : ids) m->items.push_back({.id = id});
+    for (auto& id : ids) {
+      CustomizationItem item;
+      item.id = id;
+      m->items.push_back(item);
+    }
     o->SetActive(true);
     return *m;
   }
