@@ -3,6 +3,7 @@
 #include "app/lib/AudioHost.hpp"
 #include "app/lib/BuildId.hpp"
 #include "app/lib/Autoplay.hpp"
+#include "game/flow/GameManager.hpp"
 #include "app/lib/Display.hpp"
 #include "app/lib/GameInstall.hpp"
 #include "app/lib/Replay.hpp"
@@ -139,6 +140,12 @@ ReplayHeader RecordingHeader(uint32_t seed, const std::string& startScene, const
   return h;
 }
 
+void ReportMenus(const Autoplay& autoplay) {
+  const game::GameManager* gm = game::GameManager::Instance;
+  std::fprintf(stderr, "autoplay: opened %s; control %s\n", autoplay.menus().visited().c_str(),
+               gm ? gm->playerData.ControlType.value_or("?").c_str() : "?");
+}
+
 void ReportLevelEnds(const Autoplay& autoplay, size_t from) {
   for (size_t i = from; i < autoplay.results().size(); ++i) {
     const AutoplayLevelResult& r = autoplay.results()[i];
@@ -182,8 +189,10 @@ LoopEnd RunFrames(engine::Engine& e, Display& display, int maxFrames, const Driv
     }
     if (d.autoplay) {
       const size_t ends = d.autoplay->results().size();
+      const bool toured = d.autoplay->menus().done();
       d.autoplay->BeforeFrame();
       ReportLevelEnds(*d.autoplay, ends);
+      if (!toured && d.autoplay->menus().done()) ReportMenus(*d.autoplay);
       if (d.autoplay->finished() || !d.autoplay->error().empty()) break;
     }
     float dt = display.NextFrameDelta();  // in a replay only to keep the pacing clock running
@@ -314,7 +323,7 @@ int App::Run() {
     recorder.emplace(RecordingHeader(eo.seed, start, *impl_->store));
     PinClocks(recorder->replay().header.clockTicks);
   }
-  if (o.autoplay) autoplay.emplace(AutoplayOptions{.levels = o.levels});
+  if (o.autoplay) autoplay.emplace(AutoplayOptions{.levels = o.levels, .controls = o.controls});
 
   if (!e.scenes().CanLoad(start) || !e.scenes().LoadSceneNow(start, &error)) {
     if (error.empty()) error = "no such scene";

@@ -26,6 +26,9 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
   auto* levels = cli.add_option("--levels", o.levels, "With --autoplay: stop after N level ends")
                      ->check(CLI::PositiveNumber)
                      ->needs(autoplay);
+  cli.add_option("--controls", o.controls, "With --autoplay: the control scheme to choose first (Tap or Joystick)")
+      ->check(CLI::IsMember({"Tap", "Joystick"}))
+      ->needs(autoplay);
   // A replay's own header decides these; mixing them in would only make it play differently.
   replay->excludes(record)->excludes(autoplay)->excludes(levels)->excludes(seed);
   for (const char* name : {"--frames", "--scene", "--window", "--lang"}) replay->excludes(cli.get_option(name));

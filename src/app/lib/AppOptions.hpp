@@ -27,6 +27,9 @@ struct AppOptions {
   /// The built-in player drives the pointer.
   bool autoplay = false;
   /// With autoplay: stop after this many level ends (completed or failed); 0 plays on.
+  /// With autoplay: the control scheme it chooses in the settings before its first level
+  /// ("Tap" or "Joystick"); empty keeps the profile's.
+  std::string controls;
   int levels = 0;
 };
 

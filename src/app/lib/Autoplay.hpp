@@ -9,6 +9,11 @@
 // (or, failing that, to where the arrow passes nearest the enemy).
 // A level in which no enemy has been hurt for a long while is left through the HUD's menu
 // button, as a person would, and counts as failed.
+// Before its first level it visits every menu screen and chooses the asked control scheme in
+// the settings (AutoplayMenus); a level that starts before that (a new player's tutorial) is left
+// through the menu button at once and not counted. With the "Tap" control it points from the
+// archer towards where the shot must go and lets go once the growing power makes it hit
+// (AutoplayTap.cpp).
 //
 // It only reads the game (no screen is created, no random number drawn), so a run it drives
 // replays from the recorded input alone.
@@ -17,6 +22,8 @@
 #include <vector>
 
 #include "app/lib/AutoplayShop.hpp"
+#include "app/lib/AutoplayAim.hpp"
+#include "app/lib/AutoplayMenus.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/Vector.hpp"
 
@@ -26,6 +33,7 @@ class Button;
 
 namespace game {
 class Avatar;
+class Arrow;
 class AvatarArcher;
 class LevelManager;
 class LevelCompleteUi;
@@ -49,6 +57,9 @@ struct AutoplayOptions {
   int stuckFrames = 60 * 180;
   /// Frames in a level without hurting an enemy before it is given up.
   int giveUpFrames = 60 * 75;
+  /// The control scheme to choose in the settings before the first level ("Tap", "Joystick");
+  /// empty keeps the profile's.
+  std::string controls;
 };
 
 struct AutoplayLevelResult {
@@ -73,6 +84,7 @@ class Autoplay {
   int completed() const { return completed_; }
   int failed() const { return failed_; }
   const std::vector<AutoplayLevelResult>& results() const { return results_; }
+  const AutoplayMenus& menus() const { return menus_; }
   /// "autoplay: completed C, failed F, frames T".
   static std::string SummaryLine(int completed, int failed, uint64_t frames);
   std::string SummaryLine(uint64_t frames) const { return SummaryLine(completed_, failed_, frames); }
@@ -96,7 +108,20 @@ class Autoplay {
   void StartAim(AimMode mode, game::Avatar* target, engine::Vector2 fixedVelocity, Follow follow);
   void Aim(game::AvatarArcher& player, game::LevelManager& level);
   void Scouting(game::AvatarArcher& player, game::LevelManager& level);
+  /// Whether a release now looses the aimed shot: the launch the last frame's aim gave the
+  /// nocked arrow, near the set launch (Fixed) or landing on an enemy (Solve).
+  bool LaunchReady(const game::AvatarArcher& player, const game::Arrow& nocked, const autoplay_aim::Flight& flight) const;
+  /// The release that looses the nocked arrow; what to do while it flies.
+  void Loose(const game::AvatarArcher& player);
   void LetGo();
+  /// The least power a launch may have: the tap control starts at half power.
+  float MinForceT() const;
+  // The tap control (AutoplayTap.cpp).
+  void AimTap(game::AvatarArcher& player, game::LevelManager& level);
+  /// Where the pointer goes to aim the tap control along `dir`: out from the archer's torso.
+  engine::Vector2 TapPoint(const game::AvatarArcher& player, engine::Vector2 dir) const;
+  /// Where a tap-control press may land: along `dir` when that is clear of the HUD's button.
+  engine::Vector2 TapPressPoint(const game::AvatarArcher& player, engine::Vector2 dir) const;
 
   void Down(engine::Vector2 p);
   void Move(engine::Vector2 p);
@@ -104,6 +129,7 @@ class Autoplay {
 
   AutoplayOptions options_;
   AutoplayShop shop_;
+  AutoplayMenus menus_;
   uint64_t frame_ = 0, lastProgress_ = 0;
   int completed_ = 0, failed_ = 0;
   std::vector<AutoplayLevelResult> results_;
@@ -134,6 +160,7 @@ class Autoplay {
   // The level being played.
   engine::Ref<game::LevelManager> level_;
   bool inLevel_ = false;
+  bool tap_ = false;  ///< its input is the tap control
   uint64_t levelStart_ = 0;
   int levelFrames_ = 0;
   int enemyHealth_ = -1;

@@ -63,9 +63,9 @@ const game::EquipmentItemData* AutoplayShop::Wanted() {
 
 void AutoplayShop::FindScreens() {
   // Screens are made on first use and then stay; a search is a pass over every component, so
-  // missing ones are looked for every half second only.
+  // missing ones are looked for every half second only (twice a frame: both queries search).
   if (searchIn_-- > 0) return;
-  searchIn_ = 30;
+  searchIn_ = 60;
   Refind(menu_);
   Refind(equipment_);
   Refind(popup_);
@@ -74,16 +74,18 @@ void AutoplayShop::FindScreens() {
   Refind(gameOver_);
 }
 
-engine::Button* AutoplayShop::ButtonToPress() {
+engine::Button* AutoplayShop::PresentScreenButton() {
+  FindScreens();
+  return Settled(present_.get()) ? IfPressable(present_->continueButton.get()) : nullptr;
+}
+
+engine::Button* AutoplayShop::ShopButton() {
   FindScreens();
   game::EquipmentItemManager* manager = Equipment();
   if (!buying_.empty() && manager && manager->Owns(buying_)) {
     ++itemsBought_;
     buying_.clear();
   }
-  // A free item shown over the level-complete screen: tap it away first.
-  if (Settled(present_.get()))
-    if (engine::Button* b = IfPressable(present_->continueButton.get())) return b;
   if (game::LevelManager::Instance || Visible(levelComplete_.get()) || Visible(gameOver_.get()) || !manager)
     return nullptr;
 

@@ -32,8 +32,10 @@ class AutoplayShop {
  public:
   /// A result screen has just appeared: its level's coins count as picked.
   void LevelEnded();
-  /// The next button to press for shopping, or null to go on as without it.
-  engine::Button* ButtonToPress();
+  /// The free item's "tap to continue" while it is shown over a result screen; else null.
+  engine::Button* PresentScreenButton();
+  /// In the menu: the next button to press for shopping, or null to go on as without it.
+  engine::Button* ShopButton();
 
   int coinsPicked() const { return coinsPicked_; }
   int itemsBought() const { return itemsBought_; }

@@ -114,18 +114,18 @@ void FillNavBar(Scene& scene, Transform* root, NavBarUi& s) {
 }
 
 void FillSettings(Scene& scene, Transform* root, SettingsUi& s) {
-  Transform* panel = kit::Dialog(scene, root, "SETTINGS", {680, 620});
-  s.musicText = ToggleRow(scene, panel, "Music", "Music", -130, s.musicButton);
-  s.sfxText = ToggleRow(scene, panel, "Effects", "Sound effects", -210, s.sfxButton);
-  s.vibrationText = ToggleRow(scene, panel, "Vibration", "Vibration", -290, s.vibrationButton);
-  s.controlsButton = kit::MakeButton(scene, "ControlsButton", panel, "", kTop, {0, -380}, {560, 70}, kit::kSecondary, 34.0f);
+  Transform* panel = kit::Dialog(scene, root, "SETTINGS", {680, 640});
+  s.musicText = ToggleRow(scene, panel, "Music", "Music", -125, s.musicButton);
+  s.sfxText = ToggleRow(scene, panel, "Effects", "Sound effects", -200, s.sfxButton);
+  s.vibrationText = ToggleRow(scene, panel, "Vibration", "Vibration", -275, s.vibrationButton);
+  s.controlsButton = kit::MakeButton(scene, "ControlsButton", panel, "", kTop, {0, -360}, {560, 70}, kit::kSecondary, 34.0f);
   s.controlsText = s.controlsButton->gameObject().GetComponentInChildren<engine::Label>();
   s.tutorialButton =
-      kit::MakeButton(scene, "TutorialButton", panel, "Play tutorial", kTop, {0, -470}, {560, 70}, kit::kSecondary, 34.0f);
-  s.gdprButton = &kit::MakeButton(scene, "PrivacyButton", panel, "Privacy", kBottomLeft, {24, 32}, {180, 64},
+      kit::MakeButton(scene, "TutorialButton", panel, "Play tutorial", kTop, {0, -440}, {560, 70}, kit::kSecondary, 34.0f);
+  s.gdprButton = &kit::MakeButton(scene, "PrivacyButton", panel, "Privacy", kBottomLeft, {24, 28}, {180, 64},
                                   kit::kSecondary, 28.0f)
                       ->gameObject();
-  s.closeButton = kit::MakeButton(scene, "CloseButton", panel, "Close", kBottom, {0, 30}, {260, 80});
+  s.closeButton = kit::MakeButton(scene, "CloseButton", panel, "Close", kBottom, {0, 28}, {260, 80});
 }
 
 void FillStore(Scene& scene, Transform* root, StoreUi&) {
