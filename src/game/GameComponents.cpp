@@ -15,6 +15,7 @@
 #include "game/input/InputComponents.hpp"
 #include "game/profile/CustomizationComponents.hpp"
 #include "game/profile/ProfileComponents.hpp"
+#include "game/localization/LocalizationComponents.hpp"
 #include "game/ui/BaseScreenUi.hpp"
 #include "game/ui/CurrencyContainerUi.hpp"
 #include "game/ui/CustomButton.hpp"
@@ -52,6 +53,7 @@ void RegisterGameComponents() {
   RegisterDoorAndCoinComponents();
   RegisterInputComponents();
   RegisterProfileComponents();
+  RegisterLocalizationComponents();
   ENGINE_REGISTER_COMPONENTS(GameManager, LoadingScreenUi, MenuScene, Brellow::BrellowSplashScreen,
                              Brellow::SplashPresentation);
   ENGINE_REGISTER_COMPONENTS(GameUi, BaseScreenUi, CustomButton, UIGrayscale, MainMenuUi, HudUi, LevelCompleteUi,

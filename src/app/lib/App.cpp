@@ -11,6 +11,9 @@
 #include "app/lib/StateHash.hpp"
 #include "app/lib/TestScene.hpp"
 #include "game/audio/AudioManager.hpp"
+#include "game/localization/LanguageSetting.hpp"
+#include "game/localization/LocManager.hpp"
+#include "game/localization/LocalizationAsset.hpp"
 #include "game/profile/PlayerData.hpp"
 
 #include <algorithm>
@@ -22,6 +25,7 @@
 #include <optional>
 #include <random>
 
+#include "engine/assets/AssetPaths.hpp"
 #include "engine/core/Application.hpp"
 #include "engine/core/AtomicFile.hpp"
 #include "engine/core/DataFolder.hpp"
@@ -134,7 +138,9 @@ ReplayHeader RecordingHeader(uint32_t seed, const std::string& startScene, const
   h.screenWidth = engine::Screen::width();
   h.screenHeight = engine::Screen::height();
   h.pixelScale = engine::Screen::pixelScale();
-  h.language = platform::SystemLanguage::Current().Code();
+  // What the run shows, which is what its replay must show (a language that is not served shows English).
+  const game::Language shown = game::LocManager::CurrentLanguage();
+  h.language = game::IsServed(shown) ? game::LanguageCode(shown) : game::LanguageCode(game::Language::English);
   h.clockTicks = game::PlayerData::SystemUtcTicks();
   h.settings = engine::EncodeSettings(store.Values());
   return h;
@@ -238,6 +244,7 @@ App::~App() {
   engine::Settings::Bind(nullptr);
   impl_->store.reset();
   UnpinClocks();
+  game::LanguageSetting::SetRunLanguage("");
   if (!impl_->temporaryFolder.empty()) {
     std::error_code ec;
     std::filesystem::remove_all(impl_->temporaryFolder, ec);
@@ -246,6 +253,8 @@ App::~App() {
 
 int App::Run() {
   auto& o = impl_->options;
+  if (!o.importLocalization.empty())
+    return game::ImportLocalization(o.importLocalization, engine::AssetPaths::Root(), stdout, stderr);
   std::string error;
   // A replay is read and checked whole before anything else happens.
   std::optional<ReplayPlayer> player;
@@ -264,7 +273,13 @@ int App::Run() {
   }
 
   engine::Application::SetHeadless(o.headless);
-  if (!o.lang.empty()) platform::DesktopSystemLanguage::SetCommandLineLanguage(o.lang);
+  if (!o.lang.empty()) {
+    std::string note;
+    const std::string code = game::ServedCodeFor(o.lang, note);
+    if (!note.empty()) std::fprintf(stderr, "blinkbow: %s\n", note.c_str());
+    platform::DesktopSystemLanguage::SetCommandLineLanguage(code);
+    game::LanguageSetting::SetRunLanguage(code);
+  }
   std::string folderError;
   std::string folder = o.dataDir.empty() ? engine::DefaultDataFolder(&folderError) : o.dataDir;
   if (player && o.dataDir.empty()) folder = impl_->temporaryFolder = MakeTemporaryFolder(folderError);

@@ -29,6 +29,9 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
   cli.add_option("--controls", o.controls, "With --autoplay: the control scheme to choose first (Tap or Joystick)")
       ->check(CLI::IsMember({"Tap", "Joystick"}))
       ->needs(autoplay);
+  cli.add_option("--import-localization", o.importLocalization,
+                 "Import a spreadsheet export (JSON) into the shipped string table, then exit")
+      ->check(CLI::ExistingFile);
   // A replay's own header decides these; mixing them in would only make it play differently.
   replay->excludes(record)->excludes(autoplay)->excludes(levels)->excludes(seed);
   for (const char* name : {"--frames", "--scene", "--window", "--lang"}) replay->excludes(cli.get_option(name));

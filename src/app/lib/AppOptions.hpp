@@ -31,6 +31,8 @@ struct AppOptions {
   /// ("Tap" or "Joystick"); empty keeps the profile's.
   std::string controls;
   int levels = 0;
+  /// A spreadsheet export to import into the shipped string table (a tool; no game runs).
+  std::string importLocalization;
 };
 
 /// Parses argv. Returns an exit code when the program should stop now (0 after --help or

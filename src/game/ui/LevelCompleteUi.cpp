@@ -4,10 +4,11 @@
 
 #include "engine/ui/Label.hpp"
 #include "game/flow/GameManager.hpp"
-#include "game/ui/ButtonBinding.hpp"
-#include "game/ui/CoinCredit.hpp"
+#include "game/localization/LocManager.hpp"
 #include "game/profile/EquipmentItemData.hpp"
 #include "game/profile/EquipmentItemManager.hpp"
+#include "game/ui/ButtonBinding.hpp"
+#include "game/ui/CoinCredit.hpp"
 #include "game/ui/GameUi.hpp"
 #include "game/ui/ItemPresentScreenUi.hpp"
 #include "game/ui/RecordsContainer.hpp"
@@ -18,9 +19,10 @@ void LevelCompleteUi::Awake() { BindClick(continueButton, this, &LevelCompleteUi
 
 void LevelCompleteUi::OnOpen() {
   if (!gameManager) return;
+  if (levelText) LocManager::UpdateTMP(*levelText);
   // The controller has already counted the finished level: n is its number, 0 the tutorial.
   const int n = gameManager->playerData.LevelProgress - 1;
-  if (levelText) levelText->text = n >= 1 ? "Level " + std::to_string(n) : std::string();
+  if (levelText) levelText->text = n >= 1 ? LocManager::Get("Generic.Level") + " " + std::to_string(n) : std::string();
   if (records) records->AnimateLines(gameManager->postgameData);
   CreditCollectedCoins(gameManager->postgameData.coinsCollected, gameManager->playerData, totalCoins.get(),
                        gameUi ? gameUi->coinContainerUi() : nullptr);

@@ -6,6 +6,7 @@
 #include "engine/ui/Label.hpp"
 #include "game/audio/AudioManager.hpp"
 #include "game/flow/GameManager.hpp"
+#include "game/localization/LocManager.hpp"
 #include "game/ui/ButtonBinding.hpp"
 #include "game/ui/GameUi.hpp"
 #include "game/ui/NavBarUi.hpp"
@@ -31,7 +32,8 @@ void MainMenuUi::Awake() {
 
 void MainMenuUi::OnOpen() {
   if (!levelText || !gameManager) return;
-  levelText->text = "Level " + std::to_string(gameManager->playerData.LevelProgress);
+  LocManager::UpdateTMP(*levelText);
+  levelText->text = LocManager::Get("Generic.Level") + " " + std::to_string(gameManager->playerData.LevelProgress);
 }
 
 void MainMenuUi::_OnPlayPressed() {

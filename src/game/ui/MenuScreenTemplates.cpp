@@ -114,14 +114,20 @@ void FillNavBar(Scene& scene, Transform* root, NavBarUi& s) {
 }
 
 void FillSettings(Scene& scene, Transform* root, SettingsUi& s) {
-  Transform* panel = kit::Dialog(scene, root, "SETTINGS", {680, 640});
+  Transform* panel = kit::Dialog(scene, root, "SETTINGS", {680, 680});
   s.musicText = ToggleRow(scene, panel, "Music", "Music", -125, s.musicButton);
   s.sfxText = ToggleRow(scene, panel, "Effects", "Sound effects", -200, s.sfxButton);
   s.vibrationText = ToggleRow(scene, panel, "Vibration", "Vibration", -275, s.vibrationButton);
-  s.controlsButton = kit::MakeButton(scene, "ControlsButton", panel, "", kTop, {0, -360}, {560, 70}, kit::kSecondary, 34.0f);
+  s.controlsButton = kit::MakeButton(scene, "ControlsButton", panel, "", kTop, {0, -345}, {560, 64}, kit::kSecondary, 34.0f);
   s.controlsText = s.controlsButton->gameObject().GetComponentInChildren<engine::Label>();
+  s.languageButton =
+      kit::MakeButton(scene, "LanguageButton", panel, "Language", kTop, {0, -417}, {560, 64}, kit::kSecondary, 34.0f);
+  s.languageText = s.languageButton->gameObject().GetComponentInChildren<engine::Label>();
+  s.languageText->autoSize = true;
+  s.languageText->fontSizeMax = 34.0f;
+  s.languageText->fontSizeMin = 18.0f;
   s.tutorialButton =
-      kit::MakeButton(scene, "TutorialButton", panel, "Play tutorial", kTop, {0, -440}, {560, 70}, kit::kSecondary, 34.0f);
+      kit::MakeButton(scene, "TutorialButton", panel, "Play tutorial", kTop, {0, -489}, {560, 64}, kit::kSecondary, 34.0f);
   s.gdprButton = &kit::MakeButton(scene, "PrivacyButton", panel, "Privacy", kBottomLeft, {24, 28}, {180, 64},
                                   kit::kSecondary, 28.0f)
                       ->gameObject();

@@ -12,6 +12,7 @@
 #include "engine/ui/Label.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "game/flow/LoadingScreenUi.hpp"
+#include "game/localization/ScreenLabels.hpp"
 #include "game/ui/CurrencyContainerUi.hpp"
 #include "game/ui/CustomButton.hpp"
 #include "game/ui/EquipmentButton.hpp"
@@ -65,6 +66,7 @@ void RegisterScreen(const char* name, void (*fill)(Scene&, Transform*, T&)) {
     Transform* root = nullptr;
     T* screen = ScreenRoot<T>(scene, parent, name, root);
     fill(scene, root, *screen);
+    LocalizeScreen(name, *root);
     return &root->gameObject();
   });
 }

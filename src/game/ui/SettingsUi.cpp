@@ -4,8 +4,13 @@
 #include "engine/ui/Label.hpp"
 #include "game/audio/AudioManager.hpp"
 #include "game/flow/GameManager.hpp"
+#include "game/localization/LanguageSetting.hpp"
+#include "game/localization/LocManager.hpp"
+#include "game/localization/PlaceholderFormat.hpp"
 #include "game/profile/ControlTypes.hpp"
 #include "game/ui/ButtonBinding.hpp"
+#include "game/ui/GameUi.hpp"
+#include "game/ui/MainMenuUi.hpp"
 #include "platform/Haptics.hpp"
 
 namespace game {
@@ -17,6 +22,7 @@ void SettingsUi::Awake() {
   BindClick(sfxButton, this, &SettingsUi::_OnSFXToggle);
   BindClick(vibrationButton, this, &SettingsUi::_OnVibrationToggle);
   BindClick(controlsButton, this, &SettingsUi::_OnToggleControlsPressed);
+  BindClick(languageButton, this, &SettingsUi::_OnLanguagePressed);
 }
 
 void SettingsUi::OnOpen() {
@@ -25,7 +31,24 @@ void SettingsUi::OnOpen() {
   UpdateAudioLabels();
   UpdateVibrationLabel();
   UpdateControlsLabel();
+  RefreshLanguageLabel();
   if (gdprButton) gdprButton->SetActive(false);
+}
+
+void SettingsUi::RefreshLanguageLabel() {
+  if (!languageText) return;
+  LocManager::UpdateTMP(*languageText);
+  const std::string choice[] = {LanguageSetting::ChoiceName(LanguageSetting::Choice())};
+  languageText->text = FormatPlaceholders(LocManager::Get("Settings.LanguageChoice"), choice);
+}
+
+void SettingsUi::_OnLanguagePressed() {
+  AudioManager::PlayButtonClick();
+  LanguageSetting::CycleChoice();  // localized labels follow at once
+  RefreshLanguageLabel();
+  // The menu's level line is written by its open hook, so it is opened again to follow.
+  if (MainMenuUi* menu = gameUi ? gameUi->mainMenuUi() : nullptr; menu && menu->gameObject().activeSelf())
+    menu->Show(true);
 }
 
 void SettingsUi::UpdateAudioLabels() {
@@ -100,6 +123,8 @@ void SettingsUi::Fields(engine::FieldVisitor& v) {
   v("controlsButton", controlsButton);
   v("closeButton", closeButton);
   v("tutorialButton", tutorialButton);
+  v("languageButton", languageButton);
+  v("languageText", languageText);
 }
 
 }  // namespace game

@@ -1,6 +1,6 @@
 #pragma once
-// The settings screen: music, sound effects and vibration switches, the control scheme, replaying
-// the tutorial. It keeps no state between openings: every label is rebuilt from the audio
+// The settings screen: music, sound effects and vibration switches, the control scheme, the
+// language, replaying the tutorial. It keeps no state between openings: every label is rebuilt from the audio
 // manager, the haptics service and the profile. A volume counts as on above 0.1.
 #include <string>
 
@@ -35,6 +35,9 @@ class SettingsUi : public BaseScreenUi {
   engine::Ref<engine::Button> controlsButton;
   engine::Ref<engine::Button> closeButton;
   engine::Ref<engine::Button> tutorialButton;
+  /// Steps the language through the system's and the six served ones.
+  engine::Ref<engine::Button> languageButton;
+  engine::Ref<engine::Label> languageText;
 
   void _OnClose();
   void _OnMusicToggle();
@@ -42,6 +45,7 @@ class SettingsUi : public BaseScreenUi {
   void _OnVibrationToggle();
   void _OnToggleControlsPressed();
   void _OnPlayTutorialCLicked();
+  void _OnLanguagePressed();
   /// Does nothing: the consent service's settings are offered at start where they are needed.
   void _OnGDPRPressed() {}
 
@@ -58,6 +62,7 @@ class SettingsUi : public BaseScreenUi {
   void UpdateAudioLabels();
   void UpdateVibrationLabel();
   void UpdateControlsLabel();
+  void RefreshLanguageLabel();
 };
 
 }  // namespace game
