@@ -139,8 +139,12 @@ template <class T>
 Transform* ResultDialog(Scene& scene, Transform* root, const char* title, T& s) {
   Transform* panel = Dialog(scene, root, title, {760, 540});
   s.records = RecordsTable(scene, panel);
-  s.totalCoins = kit::Text(kit::Box(scene, "TotalCoins", panel, kCentre, {0, -128}, {400, 52}), "", 44.0f, true,
-                           kit::kPrimary);
+  // The counter's burst and its floating "+N" start at the label's pivot, which sits at the
+  // box's left end, so the fading "+N" stands beside the label's text instead of over it.
+  engine::RectTransform* coins = kit::Box(scene, "TotalCoins", panel, kCentre, {0, -128}, {400, 52});
+  coins->SetPivot({0.0f, 0.5f});
+  coins->SetAnchoredPosition({-200, -128});
+  s.totalCoins = kit::Text(coins, "", 44.0f, true, kit::kPrimary);
   s.continueButton = kit::MakeButton(scene, "ContinueButton", panel, "Continue", kBottom, {0, 22}, {300, 84});
   return panel;
 }
