@@ -29,6 +29,20 @@ constexpr ScreenLabel kRows[] = {
     {"UpgradesUi", "Panel/Title", "Upgrades.Title"},
     {"EquipmentUi", "Panel/Title", "Equipment.Title"},
     {"ItemPresentScreenUi", "Panel/Title", "ItemPresent.Title"},
+    {"MainMenuUi", "QuitButton/Caption", "MainMenu.Quit"},
+    {"MainMenuUi", "EquipmentButton/Caption", "MainMenu.Equipment"},
+    {"NavBarUi", "Bar/EquipmentTab/Caption", "NavBar.Equipment"},
+    {"NavBarUi", "Bar/MainTab/Caption", "NavBar.Main"},
+    {"NavBarUi", "Bar/UpgradesTab/Caption", "NavBar.Upgrades"},
+    {"NavBarUi", "Bar/StoreTab/Caption", "NavBar.Store"},
+    {"NavBarUi", "Bar/ComingSoonTab/Caption", "NavBar.ComingSoon"},
+    {"NavBarUi", "Bar/UpgradesTab/New/Caption", "Generic.New"},
+    {"SettingsUi", "Panel/Music/Caption", "Settings.Music"},
+    {"SettingsUi", "Panel/Effects/Caption", "Settings.Effects"},
+    {"SettingsUi", "Panel/Vibration/Caption", "Settings.Vibration"},
+    {"SettingsUi", "Panel/PrivacyButton/Caption", "Settings.Privacy"},
+    {"StoreUi", "Panel/Line", "Store.ComingSoon"},
+    {"UpgradesUi", "Panel/Line", "Upgrades.ComingSoon"},
 };
 }  // namespace
 

@@ -60,7 +60,7 @@ engine::Button* Tab(Scene& scene, Transform* bar, const char* name, const char* 
 /// A settings row: the caption on the left, a button on the right whose caption is the value.
 engine::Label* ToggleRow(Scene& scene, Transform* panel, const char* name, const char* caption, float y,
                          engine::Ref<engine::Button>& button) {
-  engine::RectTransform* row = kit::Box(scene, name, panel, kTop, {0, y}, {560, 70});
+  engine::RectTransform* row = kit::Box(scene, name, panel, kTop, {0, y}, {560, 64});
   kit::Text(kit::Box(scene, "Caption", &row->transform(), kLeft, {10, 0}, {300, 64}), caption, 36.0f)->alignment =
       engine::TextAnchor::MiddleLeft;
   button = kit::MakeButton(scene, "Toggle", &row->transform(), "", kRight, {-10, 0}, {180, 64}, kit::kSecondary, 32.0f);
@@ -114,24 +114,24 @@ void FillNavBar(Scene& scene, Transform* root, NavBarUi& s) {
 }
 
 void FillSettings(Scene& scene, Transform* root, SettingsUi& s) {
-  Transform* panel = kit::Dialog(scene, root, "SETTINGS", {680, 680});
-  s.musicText = ToggleRow(scene, panel, "Music", "Music", -125, s.musicButton);
-  s.sfxText = ToggleRow(scene, panel, "Effects", "Sound effects", -200, s.sfxButton);
-  s.vibrationText = ToggleRow(scene, panel, "Vibration", "Vibration", -275, s.vibrationButton);
-  s.controlsButton = kit::MakeButton(scene, "ControlsButton", panel, "", kTop, {0, -345}, {560, 64}, kit::kSecondary, 34.0f);
+  Transform* panel = kit::Dialog(scene, root, "SETTINGS", {680, 690});
+  s.musicText = ToggleRow(scene, panel, "Music", "Music", -115, s.musicButton);
+  s.sfxText = ToggleRow(scene, panel, "Effects", "Sound effects", -185, s.sfxButton);
+  s.vibrationText = ToggleRow(scene, panel, "Vibration", "Vibration", -255, s.vibrationButton);
+  s.controlsButton = kit::MakeButton(scene, "ControlsButton", panel, "", kTop, {0, -330}, {560, 64}, kit::kSecondary, 34.0f);
   s.controlsText = s.controlsButton->gameObject().GetComponentInChildren<engine::Label>();
-  s.languageButton =
-      kit::MakeButton(scene, "LanguageButton", panel, "Language", kTop, {0, -417}, {560, 64}, kit::kSecondary, 34.0f);
+  s.languageButton = kit::MakeButton(scene, "LanguageButton", panel, "Language", kTop, {0, -402}, {560, 64},
+                                     kit::kSecondary, 34.0f);
   s.languageText = s.languageButton->gameObject().GetComponentInChildren<engine::Label>();
   s.languageText->autoSize = true;
   s.languageText->fontSizeMax = 34.0f;
   s.languageText->fontSizeMin = 18.0f;
   s.tutorialButton =
-      kit::MakeButton(scene, "TutorialButton", panel, "Play tutorial", kTop, {0, -489}, {560, 64}, kit::kSecondary, 34.0f);
-  s.gdprButton = &kit::MakeButton(scene, "PrivacyButton", panel, "Privacy", kBottomLeft, {24, 28}, {180, 64},
+      kit::MakeButton(scene, "TutorialButton", panel, "Play tutorial", kTop, {0, -474}, {560, 64}, kit::kSecondary, 34.0f);
+  s.gdprButton = &kit::MakeButton(scene, "PrivacyButton", panel, "Privacy", kBottomLeft, {24, 24}, {180, 64},
                                   kit::kSecondary, 28.0f)
                       ->gameObject();
-  s.closeButton = kit::MakeButton(scene, "CloseButton", panel, "Close", kBottom, {0, 28}, {260, 80});
+  s.closeButton = kit::MakeButton(scene, "CloseButton", panel, "Close", kBottom, {0, 24}, {260, 80});
 }
 
 void FillStore(Scene& scene, Transform* root, StoreUi&) {

@@ -26,29 +26,15 @@ void SettingsUi::Awake() {
 }
 
 void SettingsUi::OnOpen() {
-  onString = "On";
-  offString = "Off";
+  for (const auto& label : {musicText, sfxText, vibrationText})
+    if (label) LocManager::UpdateTMP(*label);
+  onString = LocManager::Get("Settings.Yes");
+  offString = LocManager::Get("Settings.No");
+  RefreshLanguageLabel();
   UpdateAudioLabels();
   UpdateVibrationLabel();
   UpdateControlsLabel();
-  RefreshLanguageLabel();
   if (gdprButton) gdprButton->SetActive(false);
-}
-
-void SettingsUi::RefreshLanguageLabel() {
-  if (!languageText) return;
-  LocManager::UpdateTMP(*languageText);
-  const std::string choice[] = {LanguageSetting::ChoiceName(LanguageSetting::Choice())};
-  languageText->text = FormatPlaceholders(LocManager::Get("Settings.LanguageChoice"), choice);
-}
-
-void SettingsUi::_OnLanguagePressed() {
-  AudioManager::PlayButtonClick();
-  LanguageSetting::CycleChoice();  // localized labels follow at once
-  RefreshLanguageLabel();
-  // The menu's level line is written by its open hook, so it is opened again to follow.
-  if (MainMenuUi* menu = gameUi ? gameUi->mainMenuUi() : nullptr; menu && menu->gameObject().activeSelf())
-    menu->Show(true);
 }
 
 void SettingsUi::UpdateAudioLabels() {
@@ -63,6 +49,22 @@ void SettingsUi::UpdateVibrationLabel() {
 void SettingsUi::UpdateControlsLabel() {
   const GameManager* gm = gameManager ? gameManager.get() : GameManager::Instance;
   if (controlsText && gm) controlsText->text = "Control: " + gm->playerData.ControlType.value_or("");
+}
+
+void SettingsUi::RefreshLanguageLabel() {
+  if (!languageText) return;
+  LocManager::UpdateTMP(*languageText);
+  const std::string choice[] = {LanguageSetting::ChoiceName(LanguageSetting::Choice())};
+  languageText->text = FormatPlaceholders(LocManager::Get("Settings.LanguageChoice"), choice);
+}
+
+void SettingsUi::_OnLanguagePressed() {
+  AudioManager::PlayButtonClick();
+  LanguageSetting::CycleChoice();  // localized labels follow at once; the switches' values are ours
+  OnOpen();
+  // The menu's level line is written by its open hook, so it is opened again to follow.
+  if (MainMenuUi* menu = gameUi ? gameUi->mainMenuUi() : nullptr; menu && menu->gameObject().activeSelf())
+    menu->Show(true);
 }
 
 void SettingsUi::_OnClose() {

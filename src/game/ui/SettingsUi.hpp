@@ -1,7 +1,8 @@
 #pragma once
 // The settings screen: music, sound effects and vibration switches, the control scheme, the
-// language, replaying the tutorial. It keeps no state between openings: every label is rebuilt from the audio
-// manager, the haptics service and the profile. A volume counts as on above 0.1.
+// language, replaying the tutorial. It keeps no state between openings: every label is rebuilt
+// from the audio manager, the haptics service, the language setting and the profile. A volume
+// counts as on above 0.1.
 #include <string>
 
 #include "game/ui/BaseScreenUi.hpp"
