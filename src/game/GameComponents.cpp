@@ -39,6 +39,8 @@
 #include "game/ui/UpgradesUi.hpp"
 #include "game/world/DoorComponents.hpp"
 #include "game/world/WorldComponents.hpp"
+#include "game/hazards/HazardComponents.hpp"
+#include "game/decor/DecorComponents.hpp"
 
 namespace game {
 
@@ -64,6 +66,8 @@ void RegisterGameComponents() {
   RegisterScreenTemplates();
   RegisterGameIcons();
   RegisterAimMarkerSprites();
+  RegisterHazardComponents();
+  RegisterDecorComponents();
 }
 
 }  // namespace game

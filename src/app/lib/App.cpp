@@ -8,6 +8,8 @@
 #include "app/lib/GameInstall.hpp"
 #include "app/lib/Replay.hpp"
 #include "app/lib/SoundCheck.hpp"
+#include "app/lib/DeathEdgeLayout.hpp"
+#include "engine/assets/AssetPaths.hpp"
 #include "app/lib/StateHash.hpp"
 #include "app/lib/TestScene.hpp"
 #include "game/audio/AudioManager.hpp"
@@ -325,6 +327,7 @@ int App::Run() {
   game::AudioManager::device = &impl_->audio->device();
   impl_->game = std::make_unique<GameInstall>(e, o);
   if (o.soundCheck) return RunSoundCheck(e, impl_->audio->device());
+  if (!o.layoutDeathEdges.empty()) return RunDeathEdgeLayout(e, o.layoutDeathEdges, engine::AssetPaths::Root());
 
   const std::string start = o.scene.empty() ? kDefaultStartScene : o.scene;
   std::optional<ReplayRecorder> recorder;

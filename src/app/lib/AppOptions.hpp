@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -33,6 +34,8 @@ struct AppOptions {
   int levels = 0;
   /// A spreadsheet export to import into the shipped string table (a tool; no game runs).
   std::string importLocalization;
+  /// Lay out the death border of these scene files and exit (scene authoring; implies headless).
+  std::vector<std::string> layoutDeathEdges;
 };
 
 /// Parses argv. Returns an exit code when the program should stop now (0 after --help or

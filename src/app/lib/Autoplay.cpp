@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/lib/AutoplayAim.hpp"
+#include "app/lib/AutoplayHazards.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Input.hpp"
 #include "engine/core/Scene.hpp"
@@ -172,6 +173,7 @@ engine::Button* Autoplay::ButtonToPress() {
       Pressable(hud_->backButton.get()))
     return hud_->backButton.get();
   if (!menus_.done()) return game::LevelManager::Instance ? nullptr : menus_.NextButton(menu_.get());
+  if (engine::Button* b = TutorialButtonToPress()) return b;
   if (engine::Button* b = shop_.ShopButton()) return b;
   if (menu_ && !game::LevelManager::Instance && Visible(menu_.get()) && !menu_->fading() &&
       Pressable(menu_->playButton.get()))
@@ -263,6 +265,7 @@ void Autoplay::PlayLevel(game::LevelManager& level) {
   }
   enemyHealth_ = health;
   if (levelFrames_ < kLevelSettleFrames || !menus_.done()) return;
+  if (TutorialChoicePending()) return;  // a person reads the tutorial's panels before playing on
   tap_ = dynamic_cast<const game::PlayerInput_Tap*>(level.playerInput()) != nullptr;
   if (!tap_ && !dynamic_cast<const game::PlayerInput_Drag*>(level.playerInput())) {
     error_ = "the built-in player plays the Joystick and Tap controls; this level's input is another";
@@ -422,6 +425,9 @@ void Autoplay::Scouting(game::AvatarArcher& player, game::LevelManager& level) {
   const Vector2 p{p3.x, p3.y};
   const aim::Flight flight = FlightOf(player);
   auto teleport = [&](game::Avatar* target) {
+    // Never into a hazard it can see (nor above one it would fall onto): it waits for the
+    // arrow to fly on.
+    if (autoplay_hazards::Dangerous(p)) return;
     // The press teleports to the arrow; the drag then aims from there.
     StartAim(AimMode::Solve, target, {}, Follow::Wait);
     ++teleports_;

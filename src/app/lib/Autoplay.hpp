@@ -13,7 +13,9 @@
 // the settings (AutoplayMenus); a level that starts before that (a new player's tutorial) is left
 // through the menu button at once and not counted. With the "Tap" control it points from the
 // archer towards where the shot must go and lets go once the growing power makes it hit
-// (AutoplayTap.cpp).
+// (AutoplayTap.cpp). In the tutorial it reads the panels before it shoots: it presses the
+// control panel's button of the scheme it plays and a panel's own "Got it" when it shows
+// (AutoplayTutorial.cpp).
 //
 // It only reads the game (no screen is created, no random number drawn), so a run it drives
 // replays from the recorded input alone.
@@ -41,6 +43,8 @@ class GameOverUi;
 class HudUi;
 class MainMenuUi;
 class LoadingScreenUi;
+class PlayerInput;
+class Tutorial;
 }  // namespace game
 
 namespace Brellow {
@@ -102,6 +106,11 @@ class Autoplay {
   void WatchLevelEnds();
   void LevelLeft();
   engine::Button* ButtonToPress();
+  /// The tutorial's panels: the control choice once per tutorial, then any panel's own button.
+  engine::Button* TutorialButtonToPress();
+  /// True while the tutorial's control choice is still to be made or a panel waits for its
+  /// own button: a person reads the panels before playing on.
+  bool TutorialChoicePending() const;
   void TryClick(engine::Button& button);
   void PlayLevel(game::LevelManager& level);
   void Plan(game::AvatarArcher& player, game::LevelManager& level);
@@ -143,6 +152,12 @@ class Autoplay {
   engine::Ref<game::HudUi> hud_;
   engine::Ref<game::LoadingScreenUi> loading_;
   uint64_t nextScreenSearch_ = 0;
+
+  // The tutorial of the level being played (AutoplayTutorial.cpp).
+  engine::Ref<game::Tutorial> tutorial_;
+  engine::Ref<game::LevelManager> tutorialLevel_;  ///< the level tutorial_ was looked up for
+  engine::Ref<game::PlayerInput> tutorialInput_;  ///< the input mode before the choice
+  bool controlsChosen_ = false;
   bool completeShown_ = false, overShown_ = false;
 
   // Clicking: a button is pressed once its centre held still for a few frames.

@@ -1,9 +1,12 @@
 #include "game/ui/GameIcons.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <utility>
 #include <vector>
 
+#include "engine/core/Mathf.hpp"
 #include "engine/core/Vector.hpp"
 #include "engine/render/TextureLibrary.hpp"
 #include "engine/ui/Sprite.hpp"
@@ -45,6 +48,30 @@ std::vector<uint8_t> EnemyIcon() {
   c.Fill([](float x, float y) { return Circle(x, y, 32, 32, 26); }, Color::FromHex(0xE8505B));
   c.Fill([](float x, float y) { return Circle(x, y, 32, 32, 16); }, Color::FromHex(0xFFFFFF));
   c.Fill([](float x, float y) { return Circle(x, y, 32, 32, 9); }, Color::FromHex(0xE8505B));
+  return c.pixels();
+}
+
+float Capsule(float x, float y, float ax, float ay, float bx, float by, float r) {
+  const float px = x - ax, py = y - ay, dx = bx - ax, dy = by - ay;
+  const float t = engine::Mathf::Clamp01((px * dx + py * dy) / (dx * dx + dy * dy));
+  return std::hypot(px - dx * t, py - dy * t) - r;
+}
+
+// A hand pointing up with its index finger (the fingertip at x = 26, y = 3), white with a dark
+// rim so it reads over sky and ground alike.
+std::vector<uint8_t> HandIcon() {
+  auto hand = [](float x, float y, float grow) {
+    float d = Capsule(x, y, 26, 10, 26, 36, 6.5f);         // index finger
+    d = std::min(d, Box(x, y, 35, 46, 13, 11) - 5.0f);     // palm
+    d = std::min(d, Capsule(x, y, 36, 33, 36, 40, 5.5f));  // curled fingers
+    d = std::min(d, Capsule(x, y, 45, 35, 45, 42, 5.0f));
+    d = std::min(d, Capsule(x, y, 15, 38, 20, 48, 5.0f));  // thumb
+    return d - grow;
+  };
+  Canvas c(kSide);
+  c.Fill([&](float x, float y) { return hand(x, y, 3.0f); }, Color::FromHex(0x10131C));
+  c.Fill([&](float x, float y) { return hand(x, y, 0.0f); }, Color::white());
+  c.Fill([](float x, float y) { return Capsule(x, y, 22, 50, 44, 50, 1.0f); }, Color::FromHex(0xC9D1E3));
   return c.pixels();
 }
 
@@ -104,6 +131,7 @@ void RegisterGameIcons() {
     engine::SpriteLibrary::CreateFromPixels(backend, "door_icon", kSide, kSide, DoorIcon());
     engine::SpriteLibrary::CreateFromPixels(backend, "enemy_icon", kSide, kSide, EnemyIcon());
     engine::SpriteLibrary::CreateFromPixels(backend, "disc", kSide, kSide, Disc());
+    engine::SpriteLibrary::CreateFromPixels(backend, "hand", kSide, kSide, HandIcon());
     std::vector<engine::Sprite> currencies;
     for (const auto& [name, drawing] : {std::pair{kCoinSprite, CoinDrawing()}, std::pair{kGemSprite, GemDrawing()},
                                         std::pair{kTrophySprite, TrophyDrawing()}})

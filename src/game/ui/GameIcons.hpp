@@ -3,6 +3,7 @@
 //   "door_icon"   the exit door with its portal (the HUD's door tracker)
 //   "enemy_icon"  a red target mark (the HUD's enemy trackers)
 //   "disc"        a white disc (the joystick, the enemy counters)
+//   "hand"        a hand pointing up, fingertip at (0.41, 0.95) of the sprite (the tutorial)
 //   "item_<id>"   every item's icon (ItemIcons)
 //   "coin", "gem", "trophy"  the currencies, also the sheet "currency" (the labels' default, so
 //                 "<sprite=0>" is the coin)

@@ -157,8 +157,9 @@ void FillLevelComplete(Scene& scene, Transform* root, LevelCompleteUi& s) {
 void FillGameOver(Scene& scene, Transform* root, GameOverUi& s) { ResultDialog(scene, root, "GAME OVER", s); }
 
 void FillTutorial(Scene& scene, Transform* root, TutorialUi& s) {
-  Transform* panel = &kit::Panel(scene, "Panel", root, kBottomCentre, {0, 40}, {900, 150})->transform();
-  s.tutorialText = kit::Title(scene, panel, "Tutorial", kCentre, {0, 0}, 48.0f);
+  Transform* panel = &kit::Panel(scene, "Panel", root, kBottomCentre, {0, 40}, {900, 190})->transform();
+  s.tutorialText = kit::Text(kit::Box(scene, "Text", panel, kTop, {0, -16}, {860, 90}), "", 36.0f);
+  s.okButton = kit::MakeButton(scene, "OkButton", panel, "OK", kBottom, {0, 22}, {200, 64}, kit::kPrimary, 34.0f);
 }
 
 void FillLoading(Scene& scene, Transform* root, LoadingScreenUi& s) {

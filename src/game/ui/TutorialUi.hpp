@@ -1,11 +1,14 @@
 #pragma once
-// The tutorial's message screen: a text and the callback its confirmation runs (the screen's
-// own steps and OK button come with the tutorial).
+// A message screen with an OK button: shows a text and, on OK, fades out and calls back.
 #include <functional>
 #include <string>
 
-#include "engine/ui/Label.hpp"
 #include "game/ui/BaseScreenUi.hpp"
+
+namespace engine {
+class Button;
+class Label;
+}  // namespace engine
 
 namespace game {
 
@@ -13,19 +16,18 @@ class TutorialUi : public BaseScreenUi {
  public:
   ENGINE_COMPONENT(TutorialUi)
 
+  static constexpr float kCloseFade = 0.2f;  // seconds
+
   engine::Ref<engine::Label> tutorialText;
+  engine::Ref<engine::Button> okButton;
   std::function<void()> returnCallback;
 
-  /// The text to show and what to call once the player confirms (may be empty).
-  void Init(const std::string& text, std::function<void()> callback) {
-    if (tutorialText) tutorialText->text = text;
-    returnCallback = std::move(callback);
-  }
+  /// The text to show and what to call once the player has pressed OK (may be empty).
+  void Init(const std::string& text, std::function<void()> callback);
+  void OnOkButtonClicked();
 
-  void Fields(engine::FieldVisitor& v) override {
-    BaseScreenUi::Fields(v);
-    v("tutorialText", tutorialText);
-  }
+  void Awake() override;
+  void Fields(engine::FieldVisitor& v) override;
 };
 
 }  // namespace game
