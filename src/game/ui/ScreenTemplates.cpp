@@ -221,7 +221,8 @@ void FillEquipment(Scene& scene, Transform* root, EquipmentUi& s) {
   for (int i = 0; i < 5; ++i) {
     const float y = 200.0f - 100.0f * static_cast<float>(i);
     s.*(slots[i].field) = MakeEquipmentButton(scene, &column->transform(), slots[i].name, kLeft, {0, y}, 84.0f);
-    kit::Text(kit::Box(scene, "Caption", &column->transform(), kLeft, {94, y}, {100, 40}), slots[i].caption, 24.0f,
+    kit::Text(kit::Box(scene, std::string(slots[i].name) + "Caption", &column->transform(), kLeft, {94, y}, {100, 40}),
+              slots[i].caption, 24.0f,
               true, kit::kMuted)
         ->alignment = engine::TextAnchor::MiddleLeft;
   }
