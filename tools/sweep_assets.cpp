@@ -135,7 +135,10 @@ int Play(const fs::path& root, const std::string& level) {
 
   // First as the loader alone sees it: a refusal must name the problem.
   std::string error;
-  if (!engine.scenes().LoadSceneNow(level, &error)) return error.empty() ? kSilent : kRefused;
+  if (!engine.scenes().LoadSceneNow(level, &error)) {
+    if (const char* log = std::getenv("SWEEP_REFUSALS")) std::ofstream(log, std::ios::app) << error << "\n";
+    return error.empty() ? kSilent : kRefused;
+  }
   if (!engine.scenes().LoadSceneNow("Main", &error)) return kSetUpFailed;
   for (int i = 0; i < 600 && engine.ActiveScene().name() != "Menu"; ++i) engine.Frame(kDt);
   game::GameManager* gm = game::GameManager::Instance;
@@ -212,6 +215,11 @@ int main(int argc, char** argv) {
         }
         int status = 0;
         waitpid(child, &status, 0);
+        // The child wrote its damaged copy over the link: the next case starts from the real file.
+        if (!c.text.empty()) {
+          fs::remove(root / c.file);
+          fs::create_symlink(real / c.file, root / c.file);
+        }
         int code = WIFSIGNALED(status) ? (WTERMSIG(status) == SIGALRM ? -2 : -1) : WEXITSTATUS(status);
         const std::string line = std::to_string(i) + " " + std::to_string(code) + "\n";
         if (write(fds[1], line.data(), line.size()) < 0) std::_Exit(2);

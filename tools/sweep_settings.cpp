@@ -238,20 +238,26 @@ int main() {
       }
     }
   }
-  if (geteuid() != 0) {
+  // A read-only folder refuses every new file; root ignores folder modes, so it is stood in for
+  // by a file system that refuses every open for writing.
+  {
     const fs::path dir = freshFolder();
     WriteBytes(dir / "settings.json", older);
-    chmod(dir.c_str(), 0555);
+    const bool real = geteuid() != 0;
+    if (real) chmod(dir.c_str(), 0555);
     Count(row("read-only folder"), Isolated([&] {
+            engine::FaultyFileOps faulty;
+            if (!real)
+              for (int nth = 1; nth <= 64; ++nth) faulty.FailOn(engine::FileOp::OpenForWrite, nth, EROFS);
             std::ostringstream quiet;
-            engine::KeyValueStore store(Options(dir, &quiet));
+            engine::KeyValueStore store(Options(dir, &quiet, &faulty));
             store.Load();
             game::PlayerData profile = game::PlayerData::LoadPlayerData(0, Services(store));
             profile.SetLevelProgress_Command(kNewProgress);
             store.FlushIfDirty();
-            return Launch(dir) == kOldProgress ? 0 : kLost;
+            return Launch(dir, &faulty) == kOldProgress ? 0 : kLost;
           }));
-    chmod(dir.c_str(), 0755);
+    if (real) chmod(dir.c_str(), 0755);
   }
 
   std::printf("%-34s %7s %7s %5s %5s %9s\n", "case", "cases", "crashes", "hangs", "lost", "not kept");

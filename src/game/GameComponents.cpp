@@ -13,6 +13,9 @@
 #include "game/flow/MenuScene.hpp"
 #include "game/flow/SplashPresentation.hpp"
 #include "game/input/InputComponents.hpp"
+#include "game/profile/CustomizationComponents.hpp"
+#include "game/profile/ProfileComponents.hpp"
+#include "game/localization/LocalizationComponents.hpp"
 #include "game/ui/BaseScreenUi.hpp"
 #include "game/ui/CurrencyContainerUi.hpp"
 #include "game/ui/CustomButton.hpp"
@@ -25,6 +28,7 @@
 #include "game/ui/LevelCompleteUi.hpp"
 #include "game/ui/MainMenuUi.hpp"
 #include "game/ui/NavBarUi.hpp"
+#include "game/ui/ResultScreenComponents.hpp"
 #include "game/ui/GameIcons.hpp"
 #include "game/combat/AimMarkerSprites.hpp"
 #include "game/ui/ScreenTemplates.hpp"
@@ -35,6 +39,8 @@
 #include "game/ui/UpgradesUi.hpp"
 #include "game/world/DoorComponents.hpp"
 #include "game/world/WorldComponents.hpp"
+#include "game/hazards/HazardComponents.hpp"
+#include "game/decor/DecorComponents.hpp"
 
 namespace game {
 
@@ -48,14 +54,20 @@ void RegisterGameComponents() {
   RegisterWorldComponents();
   RegisterDoorAndCoinComponents();
   RegisterInputComponents();
+  RegisterProfileComponents();
+  RegisterLocalizationComponents();
   ENGINE_REGISTER_COMPONENTS(GameManager, LoadingScreenUi, MenuScene, Brellow::BrellowSplashScreen,
                              Brellow::SplashPresentation);
   ENGINE_REGISTER_COMPONENTS(GameUi, BaseScreenUi, CustomButton, UIGrayscale, MainMenuUi, HudUi, LevelCompleteUi,
                              GameOverUi, SettingsUi, TutorialUi, CurrencyContainerUi, NavBarUi, StoreUi, UpgradesUi,
                              EquipmentUi, EquipmentPopupUi, ItemPresentScreenUi);
+  RegisterResultScreenComponents();
+  RegisterCustomizationComponents();
   RegisterScreenTemplates();
   RegisterGameIcons();
   RegisterAimMarkerSprites();
+  RegisterHazardComponents();
+  RegisterDecorComponents();
 }
 
 }  // namespace game

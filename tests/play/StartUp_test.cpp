@@ -7,6 +7,7 @@
 #include "engine/core/Scene.hpp"
 #include "engine/core/Settings.hpp"
 #include "engine/ui/Button.hpp"
+#include "game/audio/AudioManager.hpp"
 #include "game/flow/BrellowSplashScreen.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/flow/MenuScene.hpp"
@@ -14,6 +15,7 @@
 #include "game/ui/GameUi.hpp"
 #include "game/ui/LevelCompleteUi.hpp"
 #include "game/ui/MainMenuUi.hpp"
+#include "game/ui/NavBarUi.hpp"
 #include "platform/Analytics.hpp"
 #include "play/support/LevelSession.hpp"
 
@@ -36,6 +38,10 @@ TEST_F(StartUp, AFirstLaunchWalksFromTheSplashIntoTheTutorialAndOnToTheMenu) {
   game::GameManager* gm = game::GameManager::Instance;
   ASSERT_NE(gm, nullptr);
   EXPECT_EQ(gm->playerData.LevelProgress, 0);
+  // Binding the equipment stored the new profile, wearing the default bow in the bow slot.
+  EXPECT_NE(settings.GetString(game::PlayerData::StoreKeyForSlot(0))
+                .find(R"("Items":{"Equipment":{"OwnedItems":["bow_wood"],"EquippedItems":[null,null,"bow_wood",null,null]}})"),
+            std::string::npos);
 
   // The level controller reports the door entry; the profile is stored with the progress.
   gm->OnLevelCompleted();
@@ -61,8 +67,37 @@ TEST_F(StartUp, AReturningPlayerSkipsTheNoticeAndLandsInTheMenu) {
   game::GameManager* gm = game::GameManager::Instance;
   ASSERT_NE(gm, nullptr);
   world.Frames(30);
+  game::NavBarUi* nav = gm->gameUi->navBarUi();
+  EXPECT_TRUE(nav->gameObject().activeSelf()) << "the tabs are up with the menu stage";
+  EXPECT_FALSE(nav->GetButton(game::NavBarUi::ButtonType::MAIN)->IsInteractable()) << "and mark the main menu";
   gm->gameUi->mainMenuUi()->playButton->Click();  // progress 2 -> the second regular level
   ASSERT_TRUE(RunUntilScene("Level 2", 5.0f)) << Scene();
+  EXPECT_FALSE(nav->gameObject().activeSelf());
+}
+
+// Music is the Main scene's own setting: a song starts with the game controller, fades in to the
+// stored music volume and keeps playing into the menu and the levels.
+TEST_F(StartUp, MainStartsASongAtTheStoredMusicVolume) {
+  settings.SetInt("GDPR", 1);
+  settings.SetFloat("MusicVolume", 0.3f);
+  game::PlayerData::LoadPlayerData(0).SetLevelProgress_Command(1);
+  ASSERT_TRUE(world.engine().scenes().LoadSceneNow("Main"));
+  world.Frames(1);
+  game::AudioManager* audio = game::AudioManager::Instance;
+  ASSERT_NE(audio, nullptr);
+  engine::AudioVoice& music = audio->musicSource->voice();
+  EXPECT_TRUE(music.IsPlaying());
+  EXPECT_TRUE(music.Loop());
+  const engine::ClipRef menuSong = game::SoundBank::Get(game::SoundId::MusicMenu);
+  const engine::ClipRef levelSong = game::SoundBank::Get(game::SoundId::MusicLevel);
+  EXPECT_TRUE(music.Clip() == menuSong || music.Clip() == levelSong);
+  world.Seconds(0.5f);
+  EXPECT_FLOAT_EQ(music.Volume(), 0.3f);
+  ASSERT_TRUE(RunUntilScene("Menu", 6.0f)) << Scene();
+  game::GameManager::Instance->PlayDebugLevel("Level 1");
+  ASSERT_TRUE(RunUntilScene("Level 1", 6.0f)) << Scene();
+  EXPECT_TRUE(music.IsPlaying());
+  EXPECT_FLOAT_EQ(music.Volume(), 0.3f);
 }
 
 }  // namespace

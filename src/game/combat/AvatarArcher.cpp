@@ -50,11 +50,12 @@ std::string ComboText(float multiplier) {
 
 void AvatarArcher::Fields(engine::FieldVisitor& v) {
   AvatarRagdoll::Fields(v);
-  v("aimAnchor", aimAnchor);
-  v("arrowAnchor", arrowAnchor);
+  // An archer without these cannot aim or loose an arrow.
+  v("aimAnchor", aimAnchor, engine::kRequired);
+  v("arrowAnchor", arrowAnchor, engine::kRequired);
   v("arrowPrefab", arrowPrefab);
   v("teleportParticle", teleportParticle);
-  v("maxForce", maxForce);
+  v("maxForce", maxForce, engine::FieldRange{0.5f, 1000.0f});
   v("arrowCounterYOffset", arrowCounterYOffset);
   v("showTeleportIcon", showTeleportIcon);
   v("aimLine", aimLine);

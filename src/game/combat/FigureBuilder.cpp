@@ -76,7 +76,6 @@ constexpr Vector2 kAimPivot{0.02f, 1.96f};
 constexpr float kArrowTipDistance = 0.8f;
 constexpr float kBowDistance = 0.42f;
 constexpr float kNockDistance = -0.2f;
-constexpr Vector2 kHealthBarAnchor{0.0f, 2.7f};
 // Hands at rest, figure space: the bow hand hangs where the grip is once the bow points down,
 // the string hand by the hip.
 constexpr Vector2 kBowHandRest{0.02f, 1.37f};
@@ -220,7 +219,7 @@ Figure BuildFigure(engine::Scene& scene, Transform* parent, const FigureOptions&
 
   std::map<std::string, SceneObject*, std::less<>> made;
   Vector2 headCentre;
-  for (const FigurePartSpec& p : kParts) {
+  for (const FigurePartSpec& p : options.parts.empty() ? FigurePartTable() : options.parts) {
     if (p.name == std::string_view("head")) headCentre = p.pivot + p.center;
     Transform* up = p.parent ? &made.at(p.parent)->transform() : &root;
     SceneObject* o = MakeChild(scene, p.name, up, options.layer);
@@ -262,8 +261,15 @@ Figure BuildFigure(engine::Scene& scene, Transform* parent, const FigureOptions&
     Draw(o, p.shape, p.size, mirror(p.center), p.back ? backTint : options.tint, order);
   }
   f.torso = made.at("torso")->GetComponent<engine::Rigidbody2D>();
-  f.head = made.at("head")->GetComponent<engine::Rigidbody2D>();
+  if (auto head = made.find("head"); head != made.end()) f.head = head->second->GetComponent<engine::Rigidbody2D>();
   Transform& torso = made.at("torso")->transform();
+  auto addHealthBarAnchor = [&] {
+    SceneObject* anchor = MakeChild(scene, "healthBarAnchor", &torso, options.layer);
+    anchor->transform().SetLocalPosition(LocalTo(torso, root, mirror(options.healthBarAnchor)));
+    f.healthBarAnchor = &anchor->transform();
+    return f;
+  };
+  if (!options.arms) return addHealthBarAnchor();
 
   BowString* bowString = options.bow ? BuildBow(scene, f, torso, LocalTo(torso, root, mirror(kAimPivot)), sx,
                                                options.layer, body + 1)
@@ -316,10 +322,7 @@ Figure BuildFigure(engine::Scene& scene, Transform* parent, const FigureOptions&
   f.bowHandIK = attachIK("rightHand", f.bowHandTarget);
   f.stringHandIK = attachIK("leftHand", f.stringHandTarget);
 
-  SceneObject* anchor = MakeChild(scene, "healthBarAnchor", &torso, options.layer);
-  anchor->transform().SetLocalPosition(LocalTo(torso, root, mirror(kHealthBarAnchor)));
-  f.healthBarAnchor = &anchor->transform();
-  return f;
+  return addHealthBarAnchor();
 }
 
 Figure SpawnFigure(Vector2 position, const FigureOptions& options) {

@@ -89,6 +89,12 @@ struct FigureOptions {
   bool faceLeft = false;
   /// Without a bow (and aim pivot) the hands hang at their rest points.
   bool bow = true;
+  /// Another body table (the enemy kinds' own builds); empty: the archer's.
+  std::span<const FigurePartSpec> parts = {};
+  /// The IK arm bones, their hand points and the head's look pivot; off for figures whose arms
+  /// are body parts of their table (build those without a bow too).
+  bool arms = true;
+  engine::Vector2 healthBarAnchor{0.0f, 2.7f};
 };
 
 struct Figure {

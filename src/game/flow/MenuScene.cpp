@@ -6,7 +6,9 @@
 #include "engine/core/Tweens.hpp"
 #include "engine/render/Camera.hpp"
 #include "game/flow/GameManager.hpp"
+#include "game/profile/AvatarCustomizationPlacer.hpp"
 #include "game/ui/GameUi.hpp"
+#include "game/ui/NavBarUi.hpp"
 
 namespace game {
 
@@ -29,6 +31,16 @@ void MenuScene::Init() {
   for (engine::Camera* marker : {mainStageCam.get(), upgradesCam.get(), equipmentCam.get()})
     if (marker) marker->gameObject().SetActive(false);
   UpdateCharacterCustomizations();
+  // The tabs are how the store and upgrades are reached: the bar is up while the stage is.
+  if (NavBarUi* nav = gameUi ? gameUi->navBarUi() : nullptr) {
+    nav->Show(true);
+    nav->SetActiveButton(NavBarUi::ButtonType::MAIN);
+  }
+}
+
+void MenuScene::UpdateCharacterCustomizations() {
+  for (const engine::Ref<AvatarCustomizationPlacer>& figure : avatarCustomizations)
+    if (figure) figure->AutoUpdate();
 }
 
 void MenuScene::FocusOnCam(engine::Camera* cam) {
@@ -56,6 +68,7 @@ void MenuScene::FocusOnCam(engine::Camera* cam) {
 }
 
 void MenuScene::Fields(engine::FieldVisitor& v) {
+  v("avatarCustomizations", avatarCustomizations);
   v("mainCam", mainCam);
   v("mainStageCam", mainStageCam);
   v("upgradesCam", upgradesCam);

@@ -208,7 +208,7 @@ TEST_P(ArcherRig, HeadLooksAlongTheAim) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Figures, ArcherRig, ::testing::Values(Kind::Player, Kind::Enemy),
-                         [](const auto& info) { return info.param == Kind::Player ? "Player" : "Enemy"; });
+                         [](const auto& param) { return param.param == Kind::Player ? "Player" : "Enemy"; });
 
 TEST(ArcherRig, PickedUpArrowGoesBackIntoTheQuiver) {
   RigWorld w(Kind::Player);
