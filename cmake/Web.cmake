@@ -34,7 +34,8 @@ target_link_options(blinkbow PRIVATE
 set(BLINKBOW_WEB_DESKTOP_ONLY_TESTS engine/render/SdlWindowBackend_test)
 
 # Tests read the real files (the source assets, temporary folders) through node.
-set(BLINKBOW_WEB_TEST_LINK -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
+# Linked without wasm-opt (-O0 at the link): the optimiser costs more than these short runs gain.
+set(BLINKBOW_WEB_TEST_LINK -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -O0)
 
 # clang spells g++'s -Wshadow=local differently; the rest of the warnings stand.
 set_property(TARGET blinkbow_warnings PROPERTY INTERFACE_COMPILE_OPTIONS -Wall -Wextra -Wpedantic -Wnon-virtual-dtor
