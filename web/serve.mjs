@@ -1,4 +1,4 @@
-// A static file server for the built page, on the loopback address only.
+// Serves the built page (blinkbow.html and its .js, .wasm and .data) on the loopback address only.
 //   node web/serve.mjs DIR [PORT]   (PORT 0 picks a free one; the address is printed)
 import http from 'node:http';
 import fs from 'node:fs';
@@ -22,8 +22,8 @@ export function serve(dir, port = 0) {
     }
     if (rel === '/') rel = '/blinkbow.html';
     const file = path.resolve(root, '.' + rel);
-    // Nothing outside the build folder, and no dot files.
-    if (!file.startsWith(root + path.sep) || rel.split('/').some((p) => p.startsWith('.'))) {
+    // The page's own files only: nothing else of the build folder, nothing outside it.
+    if (path.dirname(file) !== root || !/^blinkbow\.(html|js|wasm|data)$/.test(path.basename(file))) {
       res.writeHead(404).end();
       return;
     }
