@@ -35,6 +35,7 @@
 #include "game/ui/UpgradesUi.hpp"
 #include "game/world/DoorComponents.hpp"
 #include "game/world/WorldComponents.hpp"
+#include "game/freeroam/FreeRoamComponents.hpp"
 
 namespace game {
 
@@ -56,6 +57,7 @@ void RegisterGameComponents() {
   RegisterScreenTemplates();
   RegisterGameIcons();
   RegisterAimMarkerSprites();
+  RegisterFreeRoamComponents();
 }
 
 }  // namespace game
