@@ -124,8 +124,11 @@ CharacterController::Sweep CharacterController::SweepBy(Vector3& centre, const V
 
 void CharacterController::Depenetrate(Vector3& centre) const {
   if (!world_ || !object_) return;
+  // The collision object sits at the transform; its shape is offset by `center`.
+  const Transform& t = transform();
+  Vector3 offset = t.rotation() * Vector3::Scale(center, builtScale_);
   for (int i = 0; i < 4; ++i) {
-    object_->setWorldTransform(btTransform(btQuaternion::getIdentity(), btconv::ToBt(centre)));
+    object_->setWorldTransform(btconv::ToBt(centre - offset, t.rotation()));
     PenetrationCallback cb;
     cb.self = object_.get();
     cb.m_collisionFilterGroup = btBroadphaseProxy::AllFilter;
