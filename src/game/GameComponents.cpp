@@ -13,6 +13,8 @@
 #include "game/flow/MenuScene.hpp"
 #include "game/flow/SplashPresentation.hpp"
 #include "game/input/InputComponents.hpp"
+#include "game/profile/ProfileComponents.hpp"
+#include "game/localization/LocalizationComponents.hpp"
 #include "game/ui/BaseScreenUi.hpp"
 #include "game/ui/CurrencyContainerUi.hpp"
 #include "game/ui/CustomButton.hpp"
@@ -35,6 +37,8 @@
 #include "game/ui/UpgradesUi.hpp"
 #include "game/world/DoorComponents.hpp"
 #include "game/world/WorldComponents.hpp"
+#include "game/hazards/HazardComponents.hpp"
+#include "game/decor/DecorComponents.hpp"
 #include "game/freeroam/FreeRoamComponents.hpp"
 
 namespace game {
@@ -49,6 +53,8 @@ void RegisterGameComponents() {
   RegisterWorldComponents();
   RegisterDoorAndCoinComponents();
   RegisterInputComponents();
+  RegisterProfileComponents();
+  RegisterLocalizationComponents();
   ENGINE_REGISTER_COMPONENTS(GameManager, LoadingScreenUi, MenuScene, Brellow::BrellowSplashScreen,
                              Brellow::SplashPresentation);
   ENGINE_REGISTER_COMPONENTS(GameUi, BaseScreenUi, CustomButton, UIGrayscale, MainMenuUi, HudUi, LevelCompleteUi,
@@ -57,6 +63,8 @@ void RegisterGameComponents() {
   RegisterScreenTemplates();
   RegisterGameIcons();
   RegisterAimMarkerSprites();
+  RegisterHazardComponents();
+  RegisterDecorComponents();
   RegisterFreeRoamComponents();
 }
 

@@ -14,6 +14,7 @@
 #include "game/ui/GameUi.hpp"
 #include "game/ui/LevelCompleteUi.hpp"
 #include "game/ui/MainMenuUi.hpp"
+#include "game/ui/NavBarUi.hpp"
 #include "platform/Analytics.hpp"
 #include "play/support/LevelSession.hpp"
 
@@ -36,6 +37,10 @@ TEST_F(StartUp, AFirstLaunchWalksFromTheSplashIntoTheTutorialAndOnToTheMenu) {
   game::GameManager* gm = game::GameManager::Instance;
   ASSERT_NE(gm, nullptr);
   EXPECT_EQ(gm->playerData.LevelProgress, 0);
+  // Binding the equipment stored the new profile, wearing the default bow in the bow slot.
+  EXPECT_NE(settings.GetString(game::PlayerData::StoreKeyForSlot(0))
+                .find(R"("Items":{"Equipment":{"OwnedItems":["bow_wood"],"EquippedItems":[null,null,"bow_wood",null,null]}})"),
+            std::string::npos);
 
   // The level controller reports the door entry; the profile is stored with the progress.
   gm->OnLevelCompleted();
@@ -61,8 +66,12 @@ TEST_F(StartUp, AReturningPlayerSkipsTheNoticeAndLandsInTheMenu) {
   game::GameManager* gm = game::GameManager::Instance;
   ASSERT_NE(gm, nullptr);
   world.Frames(30);
+  game::NavBarUi* nav = gm->gameUi->navBarUi();
+  EXPECT_TRUE(nav->gameObject().activeSelf()) << "the tabs are up with the menu stage";
+  EXPECT_FALSE(nav->GetButton(game::NavBarUi::ButtonType::MAIN)->IsInteractable()) << "and mark the main menu";
   gm->gameUi->mainMenuUi()->playButton->Click();  // progress 2 -> the second regular level
   ASSERT_TRUE(RunUntilScene("Level 2", 5.0f)) << Scene();
+  EXPECT_FALSE(nav->gameObject().activeSelf());
 }
 
 }  // namespace

@@ -3,13 +3,19 @@
 #include "app/lib/AudioHost.hpp"
 #include "app/lib/BuildId.hpp"
 #include "app/lib/Autoplay.hpp"
+#include "game/flow/GameManager.hpp"
 #include "app/lib/Display.hpp"
 #include "app/lib/GameInstall.hpp"
 #include "app/lib/Replay.hpp"
 #include "app/lib/SoundCheck.hpp"
+#include "app/lib/DeathEdgeLayout.hpp"
+#include "engine/assets/AssetPaths.hpp"
 #include "app/lib/StateHash.hpp"
 #include "app/lib/TestScene.hpp"
 #include "game/audio/AudioManager.hpp"
+#include "game/localization/LanguageSetting.hpp"
+#include "game/localization/LocManager.hpp"
+#include "game/localization/LocalizationAsset.hpp"
 #include "game/profile/PlayerData.hpp"
 
 #include <algorithm>
@@ -21,6 +27,7 @@
 #include <optional>
 #include <random>
 
+#include "engine/assets/AssetPaths.hpp"
 #include "engine/core/Application.hpp"
 #include "engine/core/AtomicFile.hpp"
 #include "engine/core/DataFolder.hpp"
@@ -133,10 +140,18 @@ ReplayHeader RecordingHeader(uint32_t seed, const std::string& startScene, const
   h.screenWidth = engine::Screen::width();
   h.screenHeight = engine::Screen::height();
   h.pixelScale = engine::Screen::pixelScale();
-  h.language = platform::SystemLanguage::Current().Code();
+  // What the run shows, which is what its replay must show (a language that is not served shows English).
+  const game::Language shown = game::LocManager::CurrentLanguage();
+  h.language = game::IsServed(shown) ? game::LanguageCode(shown) : game::LanguageCode(game::Language::English);
   h.clockTicks = game::PlayerData::SystemUtcTicks();
   h.settings = engine::EncodeSettings(store.Values());
   return h;
+}
+
+void ReportMenus(const Autoplay& autoplay) {
+  const game::GameManager* gm = game::GameManager::Instance;
+  std::fprintf(stderr, "autoplay: opened %s; control %s\n", autoplay.menus().visited().c_str(),
+               gm ? gm->playerData.ControlType.value_or("?").c_str() : "?");
 }
 
 void ReportLevelEnds(const Autoplay& autoplay, size_t from) {
@@ -182,8 +197,10 @@ LoopEnd RunFrames(engine::Engine& e, Display& display, int maxFrames, const Driv
     }
     if (d.autoplay) {
       const size_t ends = d.autoplay->results().size();
+      const bool toured = d.autoplay->menus().done();
       d.autoplay->BeforeFrame();
       ReportLevelEnds(*d.autoplay, ends);
+      if (!toured && d.autoplay->menus().done()) ReportMenus(*d.autoplay);
       if (d.autoplay->finished() || !d.autoplay->error().empty()) break;
     }
     float dt = display.NextFrameDelta();  // in a replay only to keep the pacing clock running
@@ -229,6 +246,7 @@ App::~App() {
   engine::Settings::Bind(nullptr);
   impl_->store.reset();
   UnpinClocks();
+  game::LanguageSetting::SetRunLanguage("");
   if (!impl_->temporaryFolder.empty()) {
     std::error_code ec;
     std::filesystem::remove_all(impl_->temporaryFolder, ec);
@@ -237,6 +255,8 @@ App::~App() {
 
 int App::Run() {
   auto& o = impl_->options;
+  if (!o.importLocalization.empty())
+    return game::ImportLocalization(o.importLocalization, engine::AssetPaths::Root(), stdout, stderr);
   std::string error;
   // A replay is read and checked whole before anything else happens.
   std::optional<ReplayPlayer> player;
@@ -255,7 +275,13 @@ int App::Run() {
   }
 
   engine::Application::SetHeadless(o.headless);
-  if (!o.lang.empty()) platform::DesktopSystemLanguage::SetCommandLineLanguage(o.lang);
+  if (!o.lang.empty()) {
+    std::string note;
+    const std::string code = game::ServedCodeFor(o.lang, note);
+    if (!note.empty()) std::fprintf(stderr, "blinkbow: %s\n", note.c_str());
+    platform::DesktopSystemLanguage::SetCommandLineLanguage(code);
+    game::LanguageSetting::SetRunLanguage(code);
+  }
   std::string folderError;
   std::string folder = o.dataDir.empty() ? engine::DefaultDataFolder(&folderError) : o.dataDir;
   if (player && o.dataDir.empty()) folder = impl_->temporaryFolder = MakeTemporaryFolder(folderError);
@@ -301,6 +327,7 @@ int App::Run() {
   game::AudioManager::device = &impl_->audio->device();
   impl_->game = std::make_unique<GameInstall>(e, o);
   if (o.soundCheck) return RunSoundCheck(e, impl_->audio->device());
+  if (!o.layoutDeathEdges.empty()) return RunDeathEdgeLayout(e, o.layoutDeathEdges, engine::AssetPaths::Root());
 
   const std::string start = o.scene.empty() ? kDefaultStartScene : o.scene;
   std::optional<ReplayRecorder> recorder;
@@ -314,7 +341,7 @@ int App::Run() {
     recorder.emplace(RecordingHeader(eo.seed, start, *impl_->store));
     PinClocks(recorder->replay().header.clockTicks);
   }
-  if (o.autoplay) autoplay.emplace(AutoplayOptions{.levels = o.levels});
+  if (o.autoplay) autoplay.emplace(AutoplayOptions{.levels = o.levels, .controls = o.controls});
 
   if (!e.scenes().CanLoad(start) || !e.scenes().LoadSceneNow(start, &error)) {
     if (error.empty()) error = "no such scene";

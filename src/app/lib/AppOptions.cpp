@@ -26,6 +26,14 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
   auto* levels = cli.add_option("--levels", o.levels, "With --autoplay: stop after N level ends")
                      ->check(CLI::PositiveNumber)
                      ->needs(autoplay);
+  cli.add_option("--controls", o.controls, "With --autoplay: the control scheme to choose first (Tap or Joystick)")
+      ->check(CLI::IsMember({"Tap", "Joystick"}))
+      ->needs(autoplay);
+  cli.add_option("--import-localization", o.importLocalization,
+                 "Import a spreadsheet export (JSON) into the shipped string table, then exit")
+      ->check(CLI::ExistingFile);
+  auto* layout = cli.add_option("--layout-death-edges", o.layoutDeathEdges,
+                                "Lay out the death border of the named scene files, write them and exit");
   // A replay's own header decides these; mixing them in would only make it play differently.
   replay->excludes(record)->excludes(autoplay)->excludes(levels)->excludes(seed);
   for (const char* name : {"--frames", "--scene", "--window", "--lang"}) replay->excludes(cli.get_option(name));
@@ -42,6 +50,7 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
     return 2;
   }
   o.seedGiven = seed->count() > 0;
+  if (layout->count() > 0) o.headless = true;
   if (!window.empty()) {
     int w = 0, h = 0;
     char rest = 0;

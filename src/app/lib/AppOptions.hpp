@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -27,7 +28,14 @@ struct AppOptions {
   /// The built-in player drives the pointer.
   bool autoplay = false;
   /// With autoplay: stop after this many level ends (completed or failed); 0 plays on.
+  /// With autoplay: the control scheme it chooses in the settings before its first level
+  /// ("Tap" or "Joystick"); empty keeps the profile's.
+  std::string controls;
   int levels = 0;
+  /// A spreadsheet export to import into the shipped string table (a tool; no game runs).
+  std::string importLocalization;
+  /// Lay out the death border of these scene files and exit (scene authoring; implies headless).
+  std::vector<std::string> layoutDeathEdges;
 };
 
 /// Parses argv. Returns an exit code when the program should stop now (0 after --help or

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/lib/AutoplayAim.hpp"
+#include "app/lib/AutoplayHazards.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Input.hpp"
 #include "engine/core/Scene.hpp"
@@ -24,6 +25,7 @@
 #include "game/flow/TimeScaleManager.hpp"
 #include "game/input/PlayerInput.hpp"
 #include "game/input/PlayerInput_Drag.hpp"
+#include "game/input/PlayerInput_Tap.hpp"
 #include "game/ui/GameOverUi.hpp"
 #include "game/ui/HudUi.hpp"
 #include "game/ui/LevelCompleteUi.hpp"
@@ -78,43 +80,13 @@ void Refind(engine::Ref<T>& ref) {
   if (!ref) ref = engine::Engine::Get().FindObjectOfType<T>(true);
 }
 
-// Where the next launch leaves from: the nocked arrow, else the bow's pivot.
-Vector2 LaunchPoint(const game::AvatarArcher& archer) {
-  engine::Vector3 p = archer.transform().position();
-  if (const game::Arrow* a = archer.CurrentArrow(); a && !a->IsFlying())
-    p = a->transform().position();
-  else if (const engine::Transform* pivot = archer.aimAnchor.get())
-    p = pivot->position();
-  return {p.x, p.y};
-}
-
-// The arrow the next release looses, as the trace must repeat it: its own mask and pace, one
-// step per frame of the length the frames have now.
-aim::Flight FlightOf(const game::AvatarArcher& archer) {
-  aim::Flight f;
-  if (const game::Arrow* a = archer.CurrentArrow()) {
-    f.mask = a->raycastLayer.Value();
-    f.speedModifier = a->travelSpeedModifier;
-  }
-  const float dt = engine::Time::unscaledDeltaTime();
-  f.step = dt > 0.0f ? std::min(dt, engine::Time::maximumDeltaTime()) : 1.0f / 60.0f;
-  f.firstStep = f.step * game::TimeScaleManager::kAimSlowMotion;
-  return f;
-}
-
-std::vector<game::Avatar*> LivingEnemies(const game::LevelManager& level, Vector2 from) {
-  std::vector<game::Avatar*> out;
-  for (const engine::Ref<game::Bot>& bot : level.enemies)
-    if (bot && bot->avatar && !bot->avatar->Dead()) out.push_back(bot->avatar.get());
-  std::stable_sort(out.begin(), out.end(), [from](game::Avatar* a, game::Avatar* b) {
-    return (aim::AimPoint(*a) - from).sqrMagnitude() < (aim::AimPoint(*b) - from).sqrMagnitude();
-  });
-  return out;
-}
+using aim::FlightOf;
+using aim::LaunchPoint;
+using aim::LivingEnemies;
 
 }  // namespace
 
-Autoplay::Autoplay(AutoplayOptions options) : options_(options) {}
+Autoplay::Autoplay(AutoplayOptions options) : options_(options), menus_(options.controls) {}
 
 std::string Autoplay::SummaryLine(int completed, int failed, uint64_t frames) {
   char buf[96];
@@ -194,8 +166,12 @@ engine::Button* Autoplay::ButtonToPress() {
   if (splash_ && Visible(splash_.get()) && splash_->gdprContainer && splash_->gdprContainer->activeInHierarchy() &&
       Pressable(splash_->acceptButton.get()))
     return splash_->acceptButton.get();
-  if (abandoning_ && hud_ && Visible(hud_.get()) && !hud_->fading() && Pressable(hud_->backButton.get()))
+  // Out of a level given up, or one that came before the menus were seen.
+  if ((abandoning_ || !menus_.done()) && hud_ && Visible(hud_.get()) && !hud_->fading() &&
+      Pressable(hud_->backButton.get()))
     return hud_->backButton.get();
+  if (!menus_.done()) return game::LevelManager::Instance ? nullptr : menus_.NextButton(menu_.get());
+  if (engine::Button* b = TutorialButtonToPress()) return b;
   if (menu_ && !game::LevelManager::Instance && Visible(menu_.get()) && !menu_->fading() &&
       Pressable(menu_->playButton.get()))
     return menu_->playButton.get();
@@ -285,9 +261,11 @@ void Autoplay::PlayLevel(game::LevelManager& level) {
     lastDamage_ = frame_;
   }
   enemyHealth_ = health;
-  if (levelFrames_ < kLevelSettleFrames) return;
-  if (!dynamic_cast<const game::PlayerInput_Drag*>(level.playerInput())) {
-    error_ = "the built-in player drags to aim (the Joystick control); this profile's control is another";
+  if (levelFrames_ < kLevelSettleFrames || !menus_.done()) return;
+  if (TutorialChoicePending()) return;  // a person reads the tutorial's panels before playing on
+  tap_ = dynamic_cast<const game::PlayerInput_Tap*>(level.playerInput()) != nullptr;
+  if (!tap_ && !dynamic_cast<const game::PlayerInput_Drag*>(level.playerInput())) {
+    error_ = "the built-in player plays the Joystick and Tap controls; this level's input is another";
     return;
   }
   if (frame_ - lastDamage_ > static_cast<uint64_t>(options_.giveUpFrames)) {
@@ -328,12 +306,12 @@ void Autoplay::Plan(game::AvatarArcher& player, game::LevelManager& level) {
   const std::vector<game::Avatar*> enemies = LivingEnemies(level, from);
   if (enemies.empty()) return;
   for (game::Avatar* enemy : enemies)
-    if (aim::SolveShot(from, player.maxForce, *enemy, &player, flight)) {
+    if (aim::SolveShot(from, player.maxForce, *enemy, &player, flight, MinForceT())) {
       StartAim(AimMode::Solve, enemy, {}, Follow::Wait);
       return;
     }
   for (game::Avatar* enemy : enemies)
-    if (auto scout = aim::SolveScout(from, player.maxForce, *enemy, &player, flight)) {
+    if (auto scout = aim::SolveScout(from, player.maxForce, *enemy, &player, flight, 0.3f, MinForceT())) {
       StartAim(AimMode::Fixed, enemy, scout->shot.velocity, Follow::Scout);
       return;
     }
@@ -351,7 +329,7 @@ void Autoplay::Plan(game::AvatarArcher& player, game::LevelManager& level) {
     if (!std::isfinite(v.x) || !std::isfinite(v.y) || v.magnitude() < 1e-3f) continue;
     const float limit = player.maxForce * aim::kMaxForceT;
     if (v.magnitude() > limit) v = v.normalized() * limit;
-    if (v.magnitude() < player.maxForce * aim::kMinForceT) v = v.normalized() * (player.maxForce * aim::kMinForceT);
+    if (v.magnitude() < player.maxForce * MinForceT()) v = v.normalized() * (player.maxForce * MinForceT());
     if (!aim::TracePath(from, v, &player, flight).landed) continue;
     StartAim(AimMode::Fixed, nearest, v, Follow::Hop);
     return;
@@ -367,10 +345,16 @@ void Autoplay::StartAim(AimMode mode, game::Avatar* target, Vector2 fixedVelocit
   aim_.follow = follow;
   // The middle of the screen, a little low: the drag stays clear of the HUD's buttons.
   aim_.press = {static_cast<float>(engine::Screen::width()) * 0.5f, static_cast<float>(engine::Screen::height()) * 0.42f};
+  if (tap_ && level_ && level_->playerAvatar) {
+    Vector2 dir = fixedVelocity;
+    if (dir.sqrMagnitude() == 0.0f && target) dir = aim::AimPoint(*target) - LaunchPoint(*level_->playerAvatar);
+    aim_.press = TapPressPoint(*level_->playerAvatar, dir.normalized());
+  }
   Down(aim_.press);
 }
 
 void Autoplay::Aim(game::AvatarArcher& player, game::LevelManager& level) {
+  if (tap_) return AimTap(player, level);
   ++aim_.frames;
   const Vector2 from = LaunchPoint(player);
   const aim::Flight flight = FlightOf(player);
@@ -400,21 +384,7 @@ void Autoplay::Aim(game::AvatarArcher& player, game::LevelManager& level) {
     const game::Arrow* a = player.CurrentArrow();
     if (a && !a->IsFlying()) {
       // What a release now looses: the launch the last frame's aim gave the nocked arrow.
-      const bool good = aim_.mode == AimMode::Fixed
-                            ? (a->StartingVelocity() - aim_.velocity).magnitude() < 0.03f * player.maxForce
-                            : aim::TracePath(a->StartingPosition(), a->StartingVelocity(), &player, flight).enemy != nullptr;
-      if (good || aim_.frames >= kMaxAimFrames) {
-        Up(pointer_);
-        ++shots_;
-        const AimState shot = aim_;
-        aim_ = {};
-        aim_.phase = shot.follow == Follow::Wait ? Phase::Waiting : Phase::Scouting;
-        aim_.follow = shot.follow;
-        aim_.target = shot.target;
-        if (const game::Avatar* t = shot.target.get())
-          aim_.startDistance = aim_.closest = (aim::AimPoint(*t) - from).magnitude();
-        return;
-      }
+      if (LaunchReady(player, *a, flight) || aim_.frames >= kMaxAimFrames) return Loose(player);
     } else if (aim_.frames >= kMaxAimFrames) {
       LetGo();
       return;
@@ -422,6 +392,23 @@ void Autoplay::Aim(game::AvatarArcher& player, game::LevelManager& level) {
   }
   const float ramp = std::min(1.0f, static_cast<float>(aim_.frames) / static_cast<float>(kRampFrames));
   Move(aim_.press + offset * ramp);
+}
+
+bool Autoplay::LaunchReady(const game::AvatarArcher& player, const game::Arrow& nocked, const aim::Flight& flight) const {
+  if (aim_.mode == AimMode::Fixed) return (nocked.StartingVelocity() - aim_.velocity).magnitude() < 0.03f * player.maxForce;
+  return aim::TracePath(nocked.StartingPosition(), nocked.StartingVelocity(), &player, flight).enemy != nullptr;
+}
+
+void Autoplay::Loose(const game::AvatarArcher& player) {
+  const Vector2 from = LaunchPoint(player);
+  Up(pointer_);
+  ++shots_;
+  const AimState shot = aim_;
+  aim_ = {};
+  aim_.phase = shot.follow == Follow::Wait ? Phase::Waiting : Phase::Scouting;
+  aim_.follow = shot.follow;
+  aim_.target = shot.target;
+  if (const game::Avatar* t = shot.target.get()) aim_.startDistance = aim_.closest = (aim::AimPoint(*t) - from).magnitude();
 }
 
 void Autoplay::Scouting(game::AvatarArcher& player, game::LevelManager& level) {
@@ -435,13 +422,16 @@ void Autoplay::Scouting(game::AvatarArcher& player, game::LevelManager& level) {
   const Vector2 p{p3.x, p3.y};
   const aim::Flight flight = FlightOf(player);
   auto teleport = [&](game::Avatar* target) {
+    // Never into a hazard it can see (nor above one it would fall onto): it waits for the
+    // arrow to fly on.
+    if (autoplay_hazards::Dangerous(p)) return;
     // The press teleports to the arrow; the drag then aims from there.
     StartAim(AimMode::Solve, target, {}, Follow::Wait);
     ++teleports_;
   };
   if (aim_.frames % 2 == 0)
     for (game::Avatar* enemy : LivingEnemies(level, p))
-      if (aim::SolveShot(p, player.maxForce, *enemy, &player, flight)) return teleport(enemy);
+      if (aim::SolveShot(p, player.maxForce, *enemy, &player, flight, MinForceT())) return teleport(enemy);
   game::Avatar* target = aim_.target.get();
   if (aim_.follow != Follow::Hop || !target || target->Dead()) return;
   // Along when the arrow is as near the target as it gets: on its way out again, or about to

@@ -9,6 +9,13 @@
 // (or, failing that, to where the arrow passes nearest the enemy).
 // A level in which no enemy has been hurt for a long while is left through the HUD's menu
 // button, as a person would, and counts as failed.
+// Before its first level it visits every menu screen and chooses the asked control scheme in
+// the settings (AutoplayMenus); a level that starts before that (a new player's tutorial) is left
+// through the menu button at once and not counted. With the "Tap" control it points from the
+// archer towards where the shot must go and lets go once the growing power makes it hit
+// (AutoplayTap.cpp). In the tutorial it reads the panels before it shoots: it presses the
+// control panel's button of the scheme it plays and a panel's own "Got it" when it shows
+// (AutoplayTutorial.cpp).
 //
 // It only reads the game (no screen is created, no random number drawn), so a run it drives
 // replays from the recorded input alone.
@@ -16,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "app/lib/AutoplayAim.hpp"
+#include "app/lib/AutoplayMenus.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/Vector.hpp"
 
@@ -25,6 +34,7 @@ class Button;
 
 namespace game {
 class Avatar;
+class Arrow;
 class AvatarArcher;
 class LevelManager;
 class LevelCompleteUi;
@@ -32,6 +42,8 @@ class GameOverUi;
 class HudUi;
 class MainMenuUi;
 class LoadingScreenUi;
+class PlayerInput;
+class Tutorial;
 }  // namespace game
 
 namespace Brellow {
@@ -48,6 +60,9 @@ struct AutoplayOptions {
   int stuckFrames = 60 * 180;
   /// Frames in a level without hurting an enemy before it is given up.
   int giveUpFrames = 60 * 75;
+  /// The control scheme to choose in the settings before the first level ("Tap", "Joystick");
+  /// empty keeps the profile's.
+  std::string controls;
 };
 
 struct AutoplayLevelResult {
@@ -72,6 +87,7 @@ class Autoplay {
   int completed() const { return completed_; }
   int failed() const { return failed_; }
   const std::vector<AutoplayLevelResult>& results() const { return results_; }
+  const AutoplayMenus& menus() const { return menus_; }
   /// "autoplay: completed C, failed F, frames T".
   static std::string SummaryLine(int completed, int failed, uint64_t frames);
   std::string SummaryLine(uint64_t frames) const { return SummaryLine(completed_, failed_, frames); }
@@ -88,19 +104,38 @@ class Autoplay {
   void WatchLevelEnds();
   void LevelLeft();
   engine::Button* ButtonToPress();
+  /// The tutorial's panels: the control choice once per tutorial, then any panel's own button.
+  engine::Button* TutorialButtonToPress();
+  /// True while the tutorial's control choice is still to be made or a panel waits for its
+  /// own button: a person reads the panels before playing on.
+  bool TutorialChoicePending() const;
   void TryClick(engine::Button& button);
   void PlayLevel(game::LevelManager& level);
   void Plan(game::AvatarArcher& player, game::LevelManager& level);
   void StartAim(AimMode mode, game::Avatar* target, engine::Vector2 fixedVelocity, Follow follow);
   void Aim(game::AvatarArcher& player, game::LevelManager& level);
   void Scouting(game::AvatarArcher& player, game::LevelManager& level);
+  /// Whether a release now looses the aimed shot: the launch the last frame's aim gave the
+  /// nocked arrow, near the set launch (Fixed) or landing on an enemy (Solve).
+  bool LaunchReady(const game::AvatarArcher& player, const game::Arrow& nocked, const autoplay_aim::Flight& flight) const;
+  /// The release that looses the nocked arrow; what to do while it flies.
+  void Loose(const game::AvatarArcher& player);
   void LetGo();
+  /// The least power a launch may have: the tap control starts at half power.
+  float MinForceT() const;
+  // The tap control (AutoplayTap.cpp).
+  void AimTap(game::AvatarArcher& player, game::LevelManager& level);
+  /// Where the pointer goes to aim the tap control along `dir`: out from the archer's torso.
+  engine::Vector2 TapPoint(const game::AvatarArcher& player, engine::Vector2 dir) const;
+  /// Where a tap-control press may land: along `dir` when that is clear of the HUD's button.
+  engine::Vector2 TapPressPoint(const game::AvatarArcher& player, engine::Vector2 dir) const;
 
   void Down(engine::Vector2 p);
   void Move(engine::Vector2 p);
   void Up(engine::Vector2 p);
 
   AutoplayOptions options_;
+  AutoplayMenus menus_;
   uint64_t frame_ = 0, lastProgress_ = 0;
   int completed_ = 0, failed_ = 0;
   std::vector<AutoplayLevelResult> results_;
@@ -114,6 +149,12 @@ class Autoplay {
   engine::Ref<game::HudUi> hud_;
   engine::Ref<game::LoadingScreenUi> loading_;
   uint64_t nextScreenSearch_ = 0;
+
+  // The tutorial of the level being played (AutoplayTutorial.cpp).
+  engine::Ref<game::Tutorial> tutorial_;
+  engine::Ref<game::LevelManager> tutorialLevel_;  ///< the level tutorial_ was looked up for
+  engine::Ref<game::PlayerInput> tutorialInput_;  ///< the input mode before the choice
+  bool controlsChosen_ = false;
   bool completeShown_ = false, overShown_ = false;
 
   // Clicking: a button is pressed once its centre held still for a few frames.
@@ -131,6 +172,7 @@ class Autoplay {
   // The level being played.
   engine::Ref<game::LevelManager> level_;
   bool inLevel_ = false;
+  bool tap_ = false;  ///< its input is the tap control
   uint64_t levelStart_ = 0;
   int levelFrames_ = 0;
   int enemyHealth_ = -1;

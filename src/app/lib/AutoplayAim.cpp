@@ -5,13 +5,19 @@
 
 #include "engine/core/Mathf.hpp"
 #include "engine/core/SceneObject.hpp"
+#include "engine/core/Time.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/physics2d/Collider2D.hpp"
 #include "engine/physics2d/Physics2D.hpp"
 #include "engine/physics2d/Rigidbody2D.hpp"
+#include "game/bots/Bot.hpp"
+#include "game/combat/Arrow.hpp"
+#include "game/combat/AvatarArcher.hpp"
 #include "game/combat/AvatarRagdoll.hpp"
 #include "game/combat/EventDispatcher.hpp"
 #include "game/combat/HandyMaths.hpp"
+#include "game/flow/LevelManager.hpp"
+#include "game/flow/TimeScaleManager.hpp"
 
 namespace app::autoplay_aim {
 
@@ -97,13 +103,13 @@ int LaunchesThrough(Vector2 from, Vector2 to, float speed, Vector2 out[2]) {
 }
 
 std::optional<Shot> SolveShot(Vector2 from, float maxForce, const game::Avatar& target, const game::Avatar* shooter,
-                              const Flight& flight) {
+                              const Flight& flight, float minForceT) {
   if (!(maxForce > 0.0f) || !Finite(from)) return std::nullopt;
   const Vector2 aim = AimPoint(target);
   // The quickest hit wins: the shorter the flight, the less the target moves meanwhile. Every
   // power from strong to weak, each with its low and its high arc.
   std::optional<Shot> best;
-  for (float forceT = kMaxForceT; forceT >= kMinForceT; forceT -= 0.05f) {
+  for (float forceT = kMaxForceT; forceT >= minForceT; forceT -= 0.05f) {
     Vector2 launches[2];
     const int n = LaunchesThrough(from, aim, forceT * maxForce, launches);
     for (int i = 0; i < n; ++i) {
@@ -117,7 +123,7 @@ std::optional<Shot> SolveShot(Vector2 from, float maxForce, const game::Avatar& 
 }
 
 std::optional<Scout> SolveScout(Vector2 from, float maxForce, const game::Avatar& target, const game::Avatar* shooter,
-                                const Flight& flight, float minLead) {
+                                const Flight& flight, float minLead, float minForceT) {
   if (!(maxForce > 0.0f) || !Finite(from)) return std::nullopt;
   const Vector2 aim = AimPoint(target);
   const float side = aim.x >= from.x ? 1.0f : -1.0f;
@@ -126,16 +132,48 @@ std::optional<Scout> SolveScout(Vector2 from, float maxForce, const game::Avatar
     const float rad = elevation * engine::Mathf::Deg2Rad;
     const Vector2 dir{side * std::cos(rad), std::sin(rad)};
     for (float forceT : {0.95f, 0.8f, 0.65f, 0.5f}) {
+      if (forceT < minForceT) continue;
       const Vector2 v = dir * (forceT * maxForce);
       const PathEnd end = TracePath(from, v, shooter, flight);
       if (!end.landed) continue;  // it must come down inside the level
       for (float t = 0.3f; t < end.time - minLead; t += 0.15f) {
         const Vector2 p = game::HandyMaths::EvaluateBalisticPositionByTime2D(from, v, t * flight.speedModifier);
-        if (SolveShot(p, maxForce, target, shooter, flight)) return Scout{Shot{v, forceT, end.time, end.enemy}, t};
+        if (SolveShot(p, maxForce, target, shooter, flight, minForceT)) return Scout{Shot{v, forceT, end.time, end.enemy}, t};
       }
     }
   }
   return std::nullopt;
+}
+
+Vector2 LaunchPoint(const game::AvatarArcher& archer) {
+  engine::Vector3 p = archer.transform().position();
+  if (const game::Arrow* a = archer.CurrentArrow(); a && !a->IsFlying())
+    p = a->transform().position();
+  else if (const engine::Transform* pivot = archer.aimAnchor.get())
+    p = pivot->position();
+  return {p.x, p.y};
+}
+
+Flight FlightOf(const game::AvatarArcher& archer) {
+  Flight f;
+  if (const game::Arrow* a = archer.CurrentArrow()) {
+    f.mask = a->raycastLayer.Value();
+    f.speedModifier = a->travelSpeedModifier;
+  }
+  const float dt = engine::Time::unscaledDeltaTime();
+  f.step = dt > 0.0f ? std::min(dt, engine::Time::maximumDeltaTime()) : 1.0f / 60.0f;
+  f.firstStep = f.step * game::TimeScaleManager::kAimSlowMotion;
+  return f;
+}
+
+std::vector<game::Avatar*> LivingEnemies(const game::LevelManager& level, Vector2 from) {
+  std::vector<game::Avatar*> out;
+  for (const engine::Ref<game::Bot>& bot : level.enemies)
+    if (bot && bot->avatar && !bot->avatar->Dead()) out.push_back(bot->avatar.get());
+  std::stable_sort(out.begin(), out.end(), [from](game::Avatar* a, game::Avatar* b) {
+    return (AimPoint(*a) - from).sqrMagnitude() < (AimPoint(*b) - from).sqrMagnitude();
+  });
+  return out;
 }
 
 }  // namespace app::autoplay_aim

@@ -3,12 +3,15 @@
 // level, with the arrow's own closed-form flight (HandyMaths) and the physics world's ray casts.
 // Read-only: nothing here changes the game, so a run driven by it replays from its input alone.
 #include <optional>
+#include <vector>
 
 #include "engine/core/Vector.hpp"
 #include "engine/physics2d/Physics2DTypes.hpp"
 
 namespace game {
 class Avatar;
+class AvatarArcher;
+class LevelManager;
 }
 
 namespace app::autoplay_aim {
@@ -57,9 +60,10 @@ struct Shot {
 int LaunchesThrough(engine::Vector2 from, engine::Vector2 to, float speed, engine::Vector2 out[2]);
 
 /// The quickest launch from `from`, at most maxForce fast, whose path meets `target` (or another
-/// living enemy in front of it) before anything else; nothing when every one is blocked.
+/// living enemy in front of it) before anything else; nothing when every one is blocked. Powers
+/// below minForceT (a share of maxForce) are not tried.
 std::optional<Shot> SolveShot(engine::Vector2 from, float maxForce, const game::Avatar& target,
-                              const game::Avatar* shooter, const Flight& flight = {});
+                              const game::Avatar* shooter, const Flight& flight = {}, float minForceT = kMinForceT);
 
 /// A launch towards `target` whose flight passes a point, at least `minLead` seconds before it
 /// lands, from which SolveShot finds a hit: the place to teleport to. `teleportAt` is that
@@ -69,6 +73,15 @@ struct Scout {
   float teleportAt = 0.0f;
 };
 std::optional<Scout> SolveScout(engine::Vector2 from, float maxForce, const game::Avatar& target,
-                                const game::Avatar* shooter, const Flight& flight = {}, float minLead = 0.3f);
+                                const game::Avatar* shooter, const Flight& flight = {}, float minLead = 0.3f,
+                                float minForceT = kMinForceT);
+
+/// Where the archer's next launch leaves from: the nocked arrow, else the bow's pivot.
+engine::Vector2 LaunchPoint(const game::AvatarArcher& archer);
+/// The arrow the next release looses, as the trace must repeat it: its own mask and pace, one
+/// step per frame of the length the frames have now.
+Flight FlightOf(const game::AvatarArcher& archer);
+/// The level's living enemies, nearest to `from` first.
+std::vector<game::Avatar*> LivingEnemies(const game::LevelManager& level, engine::Vector2 from);
 
 }  // namespace app::autoplay_aim

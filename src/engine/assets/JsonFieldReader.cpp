@@ -16,6 +16,13 @@ void JsonFieldReader::ReadComponent(Component& c, const json& entry, const LoadL
   reader.CheckUnknownKeys("type");
 }
 
+void JsonFieldReader::ReadStruct(StructSlot& s, const json& node, const LoadLocation& loc, const char* reserved) {
+  if (!node.is_object()) loc.Fail("", "expected one JSON object, got " + Describe(node));
+  JsonFieldReader reader(node, false, loc, "");
+  s.VisitFields(reader);
+  reader.CheckUnknownKeys(reserved);
+}
+
 template <class T, class Read>
 void JsonFieldReader::ReadWith(const char* name, T& v, Read read) {
   const json* j = Lookup(name);

@@ -19,6 +19,14 @@ class JsonFieldReader final : public JsonFieldWalker {
 
   /// Reads a component entry ({"type": ..., fields...}) into c; throws LoadError.
   static void ReadComponent(Component& c, const json& entry, const LoadLocation& loc);
+  /// Reads a plain object with a Fields() declaration (a data asset) from a JSON object; the key
+  /// `reserved` (one key) is left to the caller. Throws LoadError.
+  template <class T>
+  static void ReadObject(T& object, const json& node, const LoadLocation& loc, const char* reserved = nullptr) {
+    detail::FieldsSlot<T> slot(object);
+    ReadStruct(slot, node, loc, reserved);
+  }
+  static void ReadStruct(StructSlot& s, const json& node, const LoadLocation& loc, const char* reserved);
 
   void Visit(const char* name, bool& v) override;
   void Visit(const char* name, int& v) override;

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "engine/assets/ComponentRegistry.hpp"
+#include "engine/assets/JsonFieldWriter.hpp"
 #include "engine/assets/ObjectBuilder.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Scene.hpp"
@@ -44,67 +45,6 @@ std::string PathFrom(const SceneObject& root, const SceneObject& holder, const S
   return ScenePath(target);
 }
 
-class JsonFieldWriter final : public FieldVisitor {
- public:
-  JsonFieldWriter(ojson& out, const SceneObject& root, const SceneObject& holder)
-      : out_(out), root_(root), holder_(holder) {}
-
-  void Visit(const char* name, bool& v) override { Put(name, v); }
-  void Visit(const char* name, int& v) override { Put(name, v); }
-  void Visit(const char* name, float& v) override { Put(name, v); }
-  void Visit(const char* name, std::string& v) override { Put(name, v); }
-  void Visit(const char* name, Vector2& v) override { Put(name, Array({v.x, v.y})); }
-  void Visit(const char* name, Vector3& v) override { Put(name, Array({v.x, v.y, v.z})); }
-  void Visit(const char* name, Quaternion& v) override {
-    Vector3 e = v.eulerAngles();
-    Put(name, Array({e.x, e.y, e.z}));
-  }
-  void Visit(const char* name, Color& v) override { Put(name, Array({v.r, v.g, v.b, v.a})); }
-  void Visit(const char* name, TemplateRef& v) override {
-    Put(name, v.name.empty() ? ojson(nullptr) : ojson(v.name));
-  }
-  void VisitEnum(const char* name, int& value, std::span<const std::string_view> names) override {
-    if (value >= 0 && static_cast<size_t>(value) < names.size())
-      Put(name, std::string(names[static_cast<size_t>(value)]));
-    else
-      Put(name, value);
-  }
-  void VisitRef(const char* name, RefSlot& ref) override {
-    SceneObject* t = ref.Target();
-    Put(name, t ? ojson(PathFrom(root_, holder_, *t)) : ojson(nullptr));
-  }
-  void VisitList(const char* name, ListSlot& list) override {
-    ojson a = ojson::array();
-    for (size_t i = 0; i < list.Size(); ++i) {
-      ojson element;
-      JsonFieldWriter w(element, root_, holder_);
-      list.VisitElement(i, w);
-      a.push_back(std::move(element));
-    }
-    Put(name, std::move(a));
-  }
-  void VisitStruct(const char* name, StructSlot& s) override {
-    ojson inner = ojson::object();
-    JsonFieldWriter w(inner, root_, holder_);
-    s.VisitFields(w);
-    Put(name, std::move(inner));
-  }
-
- private:
-  // A list element is visited with an empty name and becomes the value itself.
-  template <class V>
-  void Put(const char* name, V&& v) {
-    if (*name)
-      out_[name] = std::forward<V>(v);
-    else
-      out_ = std::forward<V>(v);
-  }
-
-  ojson& out_;
-  const SceneObject& root_;
-  const SceneObject& holder_;
-};
-
 ojson Dump(SceneObject& obj, const SceneObject& root) {
   ojson j = ojson::object();
   const Transform& t = obj.transform();
@@ -120,7 +60,10 @@ ojson Dump(SceneObject& obj, const SceneObject& root) {
   for (const auto& c : obj.components()) {
     ojson entry = ojson::object();
     entry["type"] = ComponentRegistry::NameOf(*c);
-    JsonFieldWriter w(entry, root, obj);
+    const JsonFieldWriter::RefWriter refs = [&](const char*, SceneObject* target) {
+      return target ? ojson(PathFrom(root, obj, *target)) : ojson(nullptr);
+    };
+    JsonFieldWriter w(entry, refs);
     c->Fields(w);
     comps.push_back(std::move(entry));
   }

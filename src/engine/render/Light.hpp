@@ -29,7 +29,7 @@ class Light final : public Component {
   float shadowStrength = 1.0f;  ///< 0..1
 
   void Fields(FieldVisitor& v) override {
-    v("type", type);
+    v("lightType", type);  // "type" names the component in files
     v("color", color);
     v("intensity", intensity);
     v("shadows", shadows);

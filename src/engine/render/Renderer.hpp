@@ -8,6 +8,7 @@
 #include "engine/core/Component.hpp"
 #include "engine/core/Vector.hpp"
 #include "engine/render/CameraView.hpp"
+#include "engine/render/Material.hpp"
 #include "engine/render/Mesh.hpp"
 #include "engine/render/RenderPose.hpp"
 
@@ -42,6 +43,8 @@ class Renderer : public Component {
   Color color = Color::white();
   int sortingLayer = 0;
   int sortingOrder = 0;
+  /// This renderer's own material instance (not a file field: decor components drive it).
+  Material material;
 
   void Fields(FieldVisitor& v) override;
   void OnEnable() final;

@@ -18,6 +18,8 @@ void ShapeRenderer::Fields(FieldVisitor& v) {
   v("points", points);
   v("outlineColor", outlineColor);
   v("outlineWidth", outlineWidth);
+  v("bandColor", bandColor);
+  v("bandPosition", bandPosition);
 }
 
 void ShapeRenderer::Draw(RenderContext& ctx) {
@@ -90,6 +92,15 @@ void ShapeRenderer::DrawCorners(RenderContext& ctx, const Pose& pose, const Vect
     };
     if (outline > 0.0f && outlineColor.a > 0.0f && corners(outline)) out.FillConvexPolygon(pts, outlineColor);
     if (corners(0.0f)) out.FillConvexPolygon(pts, color);
+    // A solid two-colour fill: the band below the material's "_Position" (0..1 of the height).
+    if (bandColor.a > 0.0f) {
+      const float top = -0.5f + Mathf::Clamp01(material.GetFloat("_Position", bandPosition));
+      const Vector2 h{size.x * 0.5f, size.y * 0.5f};
+      pts.clear();
+      if (project(offset + Vector2{-h.x, -h.y}) && project(offset + Vector2{h.x, -h.y}) &&
+          project(offset + Vector2{h.x, top * size.y}) && project(offset + Vector2{-h.x, top * size.y}))
+        out.FillConvexPolygon(pts, bandColor);
+    }
     return;
   }
   if (points.size() < 3) return;

@@ -33,6 +33,10 @@ class ShapeRenderer final : public Renderer {
   std::vector<Vector2> points;    ///< polygon outline, either winding; concave is fine
   Color outlineColor = Color::black();
   float outlineWidth = 0.0f;      ///< local units outside the shape; 0 draws none
+  /// Box only: the lower band of a solid two-colour fill, up to the material's "_Position"
+  /// (0..1 of the height; bandPosition until something sets it). A clear colour draws no band.
+  Color bandColor = Color::clear();
+  float bandPosition = 0.5f;
 
   void Fields(FieldVisitor& v) override;
   void Draw(RenderContext& context) override;

@@ -1,6 +1,7 @@
 #include "engine/ui/RawImage.hpp"
 
 #include "engine/render/RenderBackend.hpp"
+#include "engine/render/TextureLibrary.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/UiQuad.hpp"
 
@@ -11,12 +12,16 @@ void RawImage::Draw(RenderBackend& backend, float groupAlpha) {
   if (!(r.width > 0.0f) || !(r.height > 0.0f)) return;
   Color c = DrawColor();
   c.a *= groupAlpha;
-  if (texture && !(backend.TextureSize(texture).x > 0.0f)) return;  // stale: nothing
-  DrawQuad(backend, ScreenQuad::Of(transform(), r), uvRect, texture, c, scratch_);
+  TextureId tex = texture;
+  if (!tex && !textureName.empty())
+    if (const TextureEntry* e = TextureLibrary::Find(textureName)) tex = e->texture;
+  if (tex && !(backend.TextureSize(tex).x > 0.0f)) return;  // stale: nothing
+  DrawQuad(backend, ScreenQuad::Of(transform(), r), uvRect, tex, c, scratch_);
 }
 
 void RawImage::Fields(FieldVisitor& v) {
   Graphic::Fields(v);
+  v("textureName", textureName);
   Vector2 position{uvRect.x, uvRect.y}, size{uvRect.width, uvRect.height};
   v("uvPosition", position);
   v("uvSize", size);

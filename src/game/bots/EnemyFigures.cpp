@@ -237,10 +237,13 @@ void RegisterEnemyFigureTemplates() {
       {kDoctorFigureTemplate, BuildDoctor},
       {kFlyerFigureTemplate, BuildFlyer},
   };
-  for (const auto& [name, build] : kinds)
-    engine::Templates::Register(name, [build](engine::Scene& scene, Transform* p, std::string&) {
+  // Not a structured binding: clang 14 cannot capture one.
+  for (const auto& kind : kinds) {
+    const Builder build = kind.second;
+    engine::Templates::Register(kind.first, [build](engine::Scene& scene, Transform* p, std::string&) {
       return build(scene, p);
     });
+  }
 }
 
 }  // namespace game

@@ -9,6 +9,8 @@
 #include "engine/core/Settings.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/Tweens.hpp"
+#include "game/localization/Language.hpp"
+#include "game/localization/LocManager.hpp"
 #include "game/ui/ButtonBinding.hpp"
 #include "platform/WebBrowser.hpp"
 
@@ -51,9 +53,12 @@ void BrellowSplashScreen::_OnPrivacyPolicyClicked() { platform::WebBrowser::Curr
 
 std::string BrellowSplashScreen::PrivacyAddress() const {
   if (!privacyUrl.empty()) return privacyUrl;
+  // The page in the language the notice is shown in, where the game has it.
   std::error_code ec;
-  std::filesystem::path page = std::filesystem::absolute(engine::AssetPaths::Root() / kPrivacyPage, ec);
-  if (ec) page = engine::AssetPaths::Root() / kPrivacyPage;
+  std::filesystem::path page =
+      engine::AssetPaths::Root() / game::LocalizedFileName(kPrivacyPage, game::LocManager::CurrentLanguage());
+  if (!std::filesystem::exists(page, ec)) page = engine::AssetPaths::Root() / kPrivacyPage;
+  if (std::filesystem::path absolute = std::filesystem::absolute(page, ec); !ec) page = absolute;
   return FileUrl(page.lexically_normal().string());
 }
 

@@ -9,6 +9,7 @@
 #include "engine/render/Camera.hpp"
 #include "game/audio/AudioManager.hpp"
 #include "game/flow/LoadingScreenUi.hpp"
+#include "game/profile/EquipmentItemManager.hpp"
 #include "game/ui/CurrencyContainerUi.hpp"
 #include "game/ui/GameOverUi.hpp"
 #include "game/ui/GameUi.hpp"
@@ -67,6 +68,7 @@ void GameManager::Init() {
     if (coins) coins->AutoUpdate(false);
     ShowScreen(gameUi->navBarUi(), false);
   }
+  if (equipmentManager) equipmentManager->Init(playerData);
 
   platform::Haptics::Current().SetActive(engine::Settings::Current().GetInt(kHapticsKey, 0) == 1);
   platform::Analytics::Current().MainMenuLoaded();
@@ -91,6 +93,7 @@ void GameManager::HandleGameStartUi() {
   ShowScreen(gameUi->mainMenuUi(), false);
   ShowScreen(gameUi->hudUi(), true);
   ShowScreen(gameUi->coinContainerUi(), false);
+  ShowScreen(gameUi->navBarUi(), false);
 }
 
 void GameManager::StartLevel() {
@@ -206,6 +209,7 @@ void GameManager::OnRestartPressed() {
 
 void GameManager::Fields(engine::FieldVisitor& v) {
   v("gameUi", gameUi);
+  v("equipmentManager", equipmentManager);
   v("gameConfig", gameConfig);
   v("gameConfigFile", gameConfigFile);
 }

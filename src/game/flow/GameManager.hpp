@@ -3,8 +3,8 @@
 // loads), owns the profile and the hand-over records, starts levels and reacts to their ends.
 //
 // Start-up runs when the component wakes in the "Main" scene: profile, consent, menu screens,
-// vibration setting, analytics, then the tutorial (progress 0) or the menu scene. A second
-// controller (a second load of "Main") destroys its own object and does nothing else.
+// equipment, vibration setting, analytics, then the tutorial (progress 0) or the menu scene. A
+// second controller (a second load of "Main") destroys its own object and does nothing else.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -23,6 +23,7 @@ namespace game {
 
 class GameUi;
 class BaseScreenUi;
+class EquipmentItemManager;
 
 class GameManager : public engine::Component {
  public:
@@ -43,8 +44,8 @@ class GameManager : public engine::Component {
   /// Asset file read into gameConfig at wake-up (relative to the asset folder); empty keeps the
   /// lists set on the object.
   std::string gameConfigFile = GameConfig::kAssetPath;
-  // The equipment manager joins here with its own issue: Init binds it to the profile between
-  // the menu screens and the vibration setting.
+  /// Bound to the profile at start, between the menu screens and the vibration setting.
+  engine::Ref<EquipmentItemManager> equipmentManager;
 
   void OnStartButtonPressed() { StartLevel(); }
   void StartTutorialLevel();

@@ -7,6 +7,7 @@
 #include "engine/render/Camera.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/ui/GameUi.hpp"
+#include "game/ui/NavBarUi.hpp"
 
 namespace game {
 
@@ -29,6 +30,11 @@ void MenuScene::Init() {
   for (engine::Camera* marker : {mainStageCam.get(), upgradesCam.get(), equipmentCam.get()})
     if (marker) marker->gameObject().SetActive(false);
   UpdateCharacterCustomizations();
+  // The tabs are how the store and upgrades are reached: the bar is up while the stage is.
+  if (NavBarUi* nav = gameUi ? gameUi->navBarUi() : nullptr) {
+    nav->Show(true);
+    nav->SetActiveButton(NavBarUi::ButtonType::MAIN);
+  }
 }
 
 void MenuScene::FocusOnCam(engine::Camera* cam) {

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/Fields.hpp"
 #include "game/profile/NumberCulture.hpp"
 
 namespace game {
@@ -20,6 +21,12 @@ struct CurrencyData {
   std::string ToString(const NumberCulture& culture) const;
 
   bool operator==(const CurrencyData&) const = default;
+
+  /// Item files give a price as {"Type": "Coins", "Amount": 150}.
+  void Fields(engine::FieldVisitor& v) {
+    v("Type", Type);
+    v("Amount", Amount);
+  }
 };
 
 }  // namespace game

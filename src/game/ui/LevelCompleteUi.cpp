@@ -4,6 +4,7 @@
 
 #include "engine/ui/Label.hpp"
 #include "game/flow/GameManager.hpp"
+#include "game/localization/LocManager.hpp"
 #include "game/ui/ButtonBinding.hpp"
 
 namespace game {
@@ -12,9 +13,10 @@ void LevelCompleteUi::Awake() { BindClick(continueButton, this, &LevelCompleteUi
 
 void LevelCompleteUi::OnOpen() {
   if (!levelText || !gameManager) return;
+  LocManager::UpdateTMP(*levelText);
   // The controller has already counted the finished level: n is its number, 0 the tutorial.
   const int n = gameManager->playerData.LevelProgress - 1;
-  levelText->text = n >= 1 ? "Level " + std::to_string(n) : std::string();
+  levelText->text = n >= 1 ? LocManager::Get("Generic.Level") + " " + std::to_string(n) : std::string();
 }
 
 void LevelCompleteUi::_OnContinuePressed() {

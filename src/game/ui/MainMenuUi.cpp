@@ -2,23 +2,38 @@
 
 #include <string>
 
+#include "engine/core/Application.hpp"
 #include "engine/ui/Label.hpp"
 #include "game/audio/AudioManager.hpp"
 #include "game/flow/GameManager.hpp"
+#include "game/localization/LocManager.hpp"
 #include "game/ui/ButtonBinding.hpp"
 #include "game/ui/GameUi.hpp"
+#include "game/ui/NavBarUi.hpp"
 #include "game/ui/SettingsUi.hpp"
 
 namespace game {
 
+bool MainMenuUi::OffersQuit() {
+#ifdef __EMSCRIPTEN__
+  return false;
+#else
+  return true;
+#endif
+}
+
 void MainMenuUi::Awake() {
   BindClick(playButton, this, &MainMenuUi::_OnPlayPressed);
   BindClick(settingsButton, this, &MainMenuUi::_OnSettingsPressed);
+  BindClick(equipmentButton, this, &MainMenuUi::_ShowEquipment);
+  BindClick(quitButton, this, &MainMenuUi::_OnQuitPressed);
+  if (quitButton && !OffersQuit()) quitButton->gameObject().SetActive(false);
 }
 
 void MainMenuUi::OnOpen() {
   if (!levelText || !gameManager) return;
-  levelText->text = "Level " + std::to_string(gameManager->playerData.LevelProgress);
+  LocManager::UpdateTMP(*levelText);
+  levelText->text = LocManager::Get("Generic.Level") + " " + std::to_string(gameManager->playerData.LevelProgress);
 }
 
 void MainMenuUi::_OnPlayPressed() {
@@ -32,11 +47,28 @@ void MainMenuUi::_OnSettingsPressed() {
   if (SettingsUi* settings = gameUi->settingsUi()) settings->Show(true, true);
 }
 
+void MainMenuUi::_OnPlayDebugLevelClicked(const std::string& levelName) {
+  AudioManager::PlayButtonClick();
+  if (GameManager* gm = GameManager::Instance) gm->PlayDebugLevel(levelName);
+}
+
+void MainMenuUi::_ShowEquipment() {
+  if (!gameUi) return;
+  if (NavBarUi* nav = gameUi->navBarUi()) nav->_OnEquipmentClicked();
+}
+
+void MainMenuUi::_OnQuitPressed() {
+  AudioManager::PlayButtonClick();
+  engine::Application::Quit(0);
+}
+
 void MainMenuUi::Fields(engine::FieldVisitor& v) {
   BaseScreenUi::Fields(v);
   v("levelText", levelText);
   v("playButton", playButton);
   v("settingsButton", settingsButton);
+  v("equipmentButton", equipmentButton);
+  v("quitButton", quitButton);
 }
 
 }  // namespace game

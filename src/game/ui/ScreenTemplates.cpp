@@ -11,6 +11,7 @@
 #include "engine/ui/Label.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "game/flow/LoadingScreenUi.hpp"
+#include "game/localization/ScreenLabels.hpp"
 #include "game/ui/CurrencyContainerUi.hpp"
 #include "game/ui/EquipmentPopupUi.hpp"
 #include "game/ui/EquipmentUi.hpp"
@@ -19,6 +20,7 @@
 #include "game/ui/ItemPresentScreenUi.hpp"
 #include "game/ui/LevelCompleteUi.hpp"
 #include "game/ui/MainMenuUi.hpp"
+#include "game/ui/MenuScreenTemplates.hpp"
 #include "game/ui/NavBarUi.hpp"
 #include "game/ui/SettingsUi.hpp"
 #include "game/ui/StoreUi.hpp"
@@ -50,10 +52,7 @@ T* ScreenRoot(Scene& scene, Transform* parent, const char* name, Transform*& roo
 
 /// A centred dialog over a dimmed screen, with its title; returns the dialog.
 Transform* Dialog(Scene& scene, Transform* root, const std::string& title, Vector2 size) {
-  kit::Paint(kit::Fill(scene, "Shade", root), kit::kShade, true);
-  Transform* panel = &kit::Panel(scene, "Panel", root, kCentre, {0, 0}, size)->transform();
-  kit::Title(scene, panel, title, kTop, {0, -28});
-  return panel;
+  return kit::Dialog(scene, root, title, size);
 }
 
 template <class T>
@@ -62,17 +61,9 @@ void RegisterScreen(const char* name, void (*fill)(Scene&, Transform*, T&)) {
     Transform* root = nullptr;
     T* screen = ScreenRoot<T>(scene, parent, name, root);
     fill(scene, root, *screen);
+    LocalizeScreen(name, *root);
     return &root->gameObject();
   });
-}
-
-void FillMainMenu(Scene& scene, Transform* root, MainMenuUi& s) {
-  kit::Title(scene, root, "BLINKBOW", kTop, {0, -90}, 110.0f);
-  engine::RectTransform* level = kit::Box(scene, "LevelText", root, kTop, {0, -215}, {600, 60});
-  s.levelText = kit::Text(level, "Level 1", 44.0f, true, kit::kMuted);
-  s.playButton = kit::MakeButton(scene, "PlayButton", root, "PLAY", kBottom, {0, 90}, {360, 120}, kit::kPrimary, 64.0f);
-  s.settingsButton =
-      kit::MakeButton(scene, "SettingsButton", root, "Settings", kTopRight, {-28, -28}, {200, 64}, kit::kSecondary, 30.0f);
 }
 
 void FillHud(Scene& scene, Transform* root, HudUi& s) {
@@ -118,23 +109,10 @@ void FillGameOver(Scene& scene, Transform* root, GameOverUi& s) {
   s.continueButton = kit::MakeButton(scene, "ContinueButton", panel, "Continue", kBottom, {0, 40}, {320, 96});
 }
 
-void FillSettings(Scene& scene, Transform* root, SettingsUi& s) {
-  Transform* panel = Dialog(scene, root, "SETTINGS", {640, 460});
-  s.tutorialButton =
-      kit::MakeButton(scene, "TutorialButton", panel, "Play tutorial", kCentre, {0, 10}, {380, 88}, kit::kSecondary, 36.0f);
-  s.closeButton = kit::MakeButton(scene, "CloseButton", panel, "Close", kBottom, {0, 36}, {260, 88});
-}
-
-void FillTutorial(Scene& scene, Transform* root, TutorialUi&) {
-  Transform* panel = &kit::Panel(scene, "Panel", root, kBottomCentre, {0, 40}, {900, 150})->transform();
-  kit::Title(scene, panel, "Tutorial", kCentre, {0, 0}, 48.0f);
-}
-
-void FillCoins(Scene& scene, Transform* root, CurrencyContainerUi& s) {
-  // The balance pill sits top-left under the HUD's menu button row; it takes no presses.
-  engine::RectTransform* pill = kit::Box(scene, "Pill", root, {0.5f, 1.0f}, {0, -24}, {240, 64});
-  kit::Paint(pill, kit::kPanel);
-  s.amountText = kit::Text(kit::Fill(scene, "Amount", &pill->transform()), "<sprite=0> 0", 36.0f);
+void FillTutorial(Scene& scene, Transform* root, TutorialUi& s) {
+  Transform* panel = &kit::Panel(scene, "Panel", root, kBottomCentre, {0, 40}, {900, 190})->transform();
+  s.tutorialText = kit::Text(kit::Box(scene, "Text", panel, kTop, {0, -16}, {860, 90}), "", 36.0f);
+  s.okButton = kit::MakeButton(scene, "OkButton", panel, "OK", kBottom, {0, 22}, {200, 64}, kit::kPrimary, 34.0f);
 }
 
 void FillLoading(Scene& scene, Transform* root, LoadingScreenUi& s) {
@@ -144,19 +122,12 @@ void FillLoading(Scene& scene, Transform* root, LoadingScreenUi& s) {
                              kit::kPrimary);
 }
 
-void FillNavBar(Scene& scene, Transform* root, NavBarUi&) {
-  Transform* bar = &kit::Panel(scene, "Bar", root, kBottomCentre, {0, 0}, {1280, 110})->transform();
-  kit::Title(scene, bar, "Menu", kCentre, {0, 0}, 40.0f);
-}
-
 template <class T>
 void FillTitled(Scene& scene, Transform* root, const char* title) {
   Transform* panel = &kit::Panel(scene, "Panel", root, kCentre, {0, 0}, {1100, 600})->transform();
   kit::Title(scene, panel, title, kTop, {0, -28});
 }
 
-void FillStore(Scene& scene, Transform* root, StoreUi&) { FillTitled<StoreUi>(scene, root, "STORE"); }
-void FillUpgrades(Scene& scene, Transform* root, UpgradesUi&) { FillTitled<UpgradesUi>(scene, root, "UPGRADES"); }
 void FillEquipment(Scene& scene, Transform* root, EquipmentUi&) { FillTitled<EquipmentUi>(scene, root, "EQUIPMENT"); }
 void FillEquipmentPopup(Scene& scene, Transform* root, EquipmentPopupUi&) { Dialog(scene, root, "ITEM", {600, 480}); }
 void FillItemPresent(Scene& scene, Transform* root, ItemPresentScreenUi&) {
@@ -180,6 +151,7 @@ void RegisterScreenTemplates() {
   RegisterScreen<EquipmentUi>("EquipmentUi", FillEquipment);
   RegisterScreen<EquipmentPopupUi>("EquipmentPopupUi", FillEquipmentPopup);
   RegisterScreen<ItemPresentScreenUi>("ItemPresentScreenUi", FillItemPresent);
+  RegisterCoinFlyIcon();
 }
 
 }  // namespace game

@@ -63,6 +63,14 @@ engine::Label* Title(engine::Scene& scene, engine::Transform* parent, const std:
   return label;
 }
 
+engine::Transform* Dialog(engine::Scene& scene, engine::Transform* root, const std::string& title,
+                          engine::Vector2 size) {
+  Paint(Fill(scene, "Shade", root), kShade, true);
+  engine::Transform* panel = &Panel(scene, "Panel", root, {0.5f, 0.5f}, {0, 0}, size)->transform();
+  Title(scene, panel, title, {0.5f, 1.0f}, {0, -28});
+  return panel;
+}
+
 engine::Button* MakeButton(engine::Scene& scene, const std::string& name, engine::Transform* parent,
                            const std::string& caption, engine::Vector2 anchor, engine::Vector2 position,
                            engine::Vector2 size, engine::Color color, float textSize) {

@@ -45,6 +45,10 @@ engine::Label* Text(engine::RectTransform* box, const std::string& text, float s
 /// A title line: bold, large, with a dark outline.
 engine::Label* Title(engine::Scene& scene, engine::Transform* parent, const std::string& text,
                      engine::Vector2 anchor, engine::Vector2 position, float size = 64.0f);
+/// A centred dialog over a dimmed screen (the shade swallows presses), with its title; returns
+/// the dialog panel.
+engine::Transform* Dialog(engine::Scene& scene, engine::Transform* root, const std::string& title,
+                          engine::Vector2 size);
 /// A button with a caption and the press swell (CustomButton, scale animation).
 engine::Button* MakeButton(engine::Scene& scene, const std::string& name, engine::Transform* parent,
                            const std::string& caption, engine::Vector2 anchor, engine::Vector2 position,

@@ -12,12 +12,10 @@
 #include "app/lib/App.hpp"
 #include "app/lib/AppOptions.hpp"
 #include "app/lib/AutoplayAim.hpp"
-#include "engine/core/KeyValueStore.hpp"
 #include "game/combat/Arrow.hpp"
 #include "game/combat/Avatar.hpp"
 #include "game/combat/EventDispatcher.hpp"
 #include "game/combat/HitData.hpp"
-#include "game/profile/PlayerData.hpp"
 #include "game/support/CombatWorld.hpp"
 #include "play/support/LevelSession.hpp"
 #include "support/TestWorld.hpp"
@@ -193,29 +191,33 @@ TEST_F(AutoplayInLevel, ALevelWithoutProgressIsLeftThroughTheMenuButtonAndCounts
   EXPECT_TRUE(RunUntilScene("Menu", 5.0f)) << Scene();
 }
 
-TEST(AutoplayRun, AProfileWithTheTapControlIsReportedNotPlayedBlindly) {
+TEST(AutoplayRun, ItVisitsTheMenusAndPlaysTheControlItChoseInTheSettings) {
   testing_support::TempFolder folder;
   AppOptions o;
   o.autoplay = true;
-  o.levels = 1;
+  o.levels = 2;
+  o.seed = 1;
+  o.seedGiven = true;
+  o.frames = 60 * 120;
   o.dataDir = folder.path().string();
-  ASSERT_EQ(RunGame(o).code, 0);
-  {
-    engine::KeyValueStoreOptions so;
-    so.folder = folder.path().string();
-    engine::KeyValueStore store(so);
-    store.Load();
-    const std::string key = game::PlayerData::StoreKeyForSlot(0);
-    std::string profile = store.GetString(key);
-    const size_t at = profile.find("\"Joystick\"");
-    ASSERT_NE(at, std::string::npos) << profile;
-    store.SetString(key, profile.replace(at, 10, "\"Tap\""));
-    ASSERT_TRUE(store.Save());
-  }
-  const GameRun r = RunGame(o);
-  EXPECT_EQ(r.code, 2);
-  EXPECT_NE(r.err.find("Joystick control"), std::string::npos) << r.err;
-  EXPECT_EQ(r.out.rfind("autoplay: completed 0, failed 0, frames ", 0), 0u) << r.out;
+  o.controls = "Tap";
+  const GameRun tap = RunGame(o);
+  EXPECT_EQ(tap.code, 0) << tap.err;
+  EXPECT_EQ(tap.out.rfind("autoplay: completed 2, failed 0, frames ", 0), 0u) << tap.out;
+  // The new player's tutorial came before the menus: left at once, uncounted, and played again.
+  EXPECT_NE(tap.err.find("autoplay: opened EquipmentUi UpgradesUi StoreUi MainMenuUi SettingsUi; control Tap"),
+            std::string::npos)
+      << tap.err;
+  EXPECT_NE(tap.err.find("autoplay: Tutorial completed"), std::string::npos) << tap.err;
+  EXPECT_NE(ReadFile(folder.path() / "settings.json").find(R"(\"ControlType\":\"Tap\")"), std::string::npos);
+
+  // The next run, on the stored Tap profile, switches back through the settings.
+  o.controls = "Joystick";
+  o.levels = 1;
+  const GameRun joystick = RunGame(o);
+  EXPECT_EQ(joystick.code, 0) << joystick.err;
+  EXPECT_NE(joystick.err.find("SettingsUi; control Joystick"), std::string::npos) << joystick.err;
+  EXPECT_EQ(joystick.out.rfind("autoplay: completed 1, failed 0, frames ", 0), 0u) << joystick.out;
 }
 
 TEST(AutoplayRun, AFrameBoundStopsItWithTheSummary) {

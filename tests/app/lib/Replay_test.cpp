@@ -283,13 +283,16 @@ TEST_F(RecordedRun, ADifferentInputOrSeedEndsElsewhere) {
   // The first aimed drag a little higher, from its press to its release: that shot flies
   // elsewhere, and the figures end elsewhere.
   Replay edited = *replay;
-  int downs = 0, moved = 0;
+  int moved = 0;
+  bool pressed = false, done = false;
   for (ReplayFrame& f : edited.frames)
     for (PointerEvent& e : f.pointers) {
-      if (e.type == PointerEvent::Type::Down) ++downs;
-      // The first press is the privacy notice's button; the second starts the first drag.
-      if (downs == 2 && e.type == PointerEvent::Type::Move) e.position.y += 3.0f, ++moved;
-      if (downs == 2 && e.type == PointerEvent::Type::Up) downs = 3;
+      // Button presses (the privacy notice, the menus) have no moves; the first press that
+      // moves is the first drag.
+      if (done) break;
+      if (e.type == PointerEvent::Type::Down) pressed = true;
+      if (pressed && e.type == PointerEvent::Type::Move) e.position.y += 3.0f, ++moved;
+      if (e.type == PointerEvent::Type::Up) pressed = false, done = moved > 0;
     }
   ASSERT_GT(moved, 2);
   ASSERT_TRUE(WriteReplayFile(file.string(), edited, &error)) << error;

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+/// Registers the item managers with the scene loader.
+void RegisterProfileComponents();
+
+}  // namespace game
