@@ -34,6 +34,10 @@ void CharacterJoystick::Fields(engine::FieldVisitor& v) {
 }
 
 void CharacterJoystick::Start() {
+  // Laid out first: a canvas places its rects in its own pass, which may not have run yet.
+  if (auto* rect = GetComponent<engine::RectTransform>()) rect->Refresh();
+  if (right) right->Refresh();
+  if (center) center->Refresh();
   initialPosition = transform().position();
   if (right && center) radius = right->transform().position().x - center->transform().position().x;
 }
