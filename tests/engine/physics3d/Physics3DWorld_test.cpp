@@ -150,3 +150,17 @@ TEST(Rigidbody3D, FallsRestsReportsContactsAndTurnsUnderAnOffCentreForce) {
   w.Frames(10);
   EXPECT_NEAR(spinner->transform().position().y, 10.0f, 1e-3f);
 }
+
+TEST(CharacterController, PushesADynamicBodyItWalksInto) {
+  Physics3DTestWorld w(0.02f);
+  w.StaticBox("floor", {0, -0.5f, 0}, {40, 1, 40});
+  auto* crate = w.DynamicBox("crate", {0, 0.5f, 2}, {1, 1, 1});
+  auto* c = w.Character("me", {0, 0.02f, 0});
+  w.Frames(20);
+  for (int i = 0; i < 100; ++i) {
+    c->Move({0, -0.01f, 4.0f * 0.02f});
+    w.Frames(1);
+  }
+  EXPECT_GT(crate->transform().position().z, 4.0f);
+  EXPECT_LT(c->transform().position().z, crate->transform().position().z - 0.9f);  // never through it
+}
