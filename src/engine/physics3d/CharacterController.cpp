@@ -85,6 +85,7 @@ bool CharacterController::ContainsLocal(const Vector3& p, const Vector3& scale) 
 }
 
 void CharacterController::Build() {
+  controller_ = true;
   Collider::Build();
   if (!object_) return;
   object_->setCollisionFlags(object_->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);

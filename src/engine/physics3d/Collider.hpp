@@ -39,6 +39,8 @@ class Collider : public Component {
   Rigidbody* attachedRigidbody() const;
   /// Whether a world point lies inside the shape (on its surface counts).
   bool ContainsPoint(const Vector3& world) const;
+  /// A CharacterController (moved by its Move calls, not by the step).
+  bool isController() const { return controller_; }
   /// In the world now.
   bool built() const { return object_ != nullptr; }
   void Rebuild();
@@ -68,6 +70,7 @@ class Collider : public Component {
   Physics3DWorld* world_ = nullptr;
   Rigidbody* body_ = nullptr;
   int worldIndex_ = -1;
+  bool controller_ = false;  // a CharacterController: moved by Move, not by the step
   Vector3 builtScale_{1, 1, 1};
 };
 

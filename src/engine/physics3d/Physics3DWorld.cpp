@@ -37,7 +37,7 @@ void CallHooks(SceneObject& obj, Collider& other, int kind) {
 }
 
 /// Triggers see bodies and character controllers; static solids sit in water without a word.
-bool Moves(const Collider& c) { return c.attachedRigidbody() || dynamic_cast<const CharacterController*>(&c); }
+bool Moves(const Collider& c) { return c.attachedRigidbody() || c.isController(); }
 
 struct TriggerTouchCallback final : btCollisionWorld::ContactResultCallback {
   const btCollisionObject* self;
@@ -100,8 +100,7 @@ void Physics3DWorld::AddCollider(Collider* c) {
   c->worldIndex_ = static_cast<int>(colliders_.size());
   colliders_.push_back(c);
   btCollisionObject* o = c->object_.get();
-  bool controller = dynamic_cast<CharacterController*>(c) != nullptr;
-  if (controller) {
+  if (c->controller_) {
     controllers_.push_back(c);
     world_->addCollisionObject(o, btBroadphaseProxy::CharacterFilter, btBroadphaseProxy::DefaultFilter);
   } else if (auto* rb = btRigidBody::upcast(o)) {
@@ -146,7 +145,7 @@ void Physics3DWorld::RemoveCollider(Collider* c) {
 void Physics3DWorld::SyncTransformsIn(float dt) {
   for (Collider* c : colliders_) {
     Transform& t = c->transform();
-    if (!t.hasChanged || dynamic_cast<CharacterController*>(c)) continue;
+    if (!t.hasChanged || c->controller_) continue;
     btTransform pose = btconv::ToBt(t.position(), t.rotation());
     btCollisionObject* o = c->object_.get();
     if (auto* rb = btRigidBody::upcast(o); rb && c->attachedRigidbody()) {
@@ -171,7 +170,7 @@ void Physics3DWorld::SyncTransformsIn(float dt) {
     world_->updateSingleAabb(o);
   }
   for (Collider* c : colliders_)
-    if (!dynamic_cast<CharacterController*>(c)) c->transform().hasChanged = false;
+    if (!c->controller_) c->transform().hasChanged = false;
 }
 
 void Physics3DWorld::WriteBack() {
@@ -250,9 +249,9 @@ void Physics3DWorld::FindContacts() {
     contacts_.push_back(pair);
   }
   // Controllers are kinematic: Bullet pairs them with bodies only, so their triggers are tested here.
-  std::vector<Collider*> touched;
   for (size_t i = 0; i < controllers_.size(); ++i) {
     Collider* c = controllers_[i];
+    std::vector<Collider*>& touched = touched_;
     touched.clear();
     TriggerTouchCallback cb;
     cb.self = c->object_.get();
@@ -274,9 +273,9 @@ void Physics3DWorld::FindContacts() {
 
 void Physics3DWorld::Deliver() {
   // Hooks may add events (a collider disabled in a hook ends its overlaps at once).
-  std::vector<Event> events;
-  events.swap(events_);
-  for (const Event& e : events) {
+  delivering_.clear();
+  delivering_.swap(events_);
+  for (const Event& e : delivering_) {
     Collider* t = e.trigger.get();
     Collider* o = e.other.get();
     if (!t || !o) continue;

@@ -104,7 +104,8 @@ class Physics3DWorld final : public EngineSystem {
     Ref<Collider> trigger, other;
     int kind;  // 0 enter, 1 stay, 2 exit
   };
-  std::vector<Event> events_;
+  std::vector<Event> events_, delivering_;
+  std::vector<Collider*> touched_;  // scratch of FindContacts
   std::uint64_t stepCount_ = 0;
 };
 

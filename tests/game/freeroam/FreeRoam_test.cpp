@@ -209,7 +209,7 @@ TEST(CharacterJoystick, FloatingFollowsTheFingerFixedClampsTheKnob) {
     joy->fixedCenter = &RectTransform::Ensure(*w.Create("base", &base->transform()));
     joy->center = &RectTransform::Ensure(*w.Create("knob", &base->transform()));
     auto& rim = RectTransform::Ensure(*w.Create("right", &base->transform()));
-    rim.transform().SetLocalPosition({100, 0, 0});
+    rim.SetAnchoredPosition({100, 0});
     joy->right = &rim;
     joy->Init(h.character);
     w.Frames(1);
