@@ -5,7 +5,8 @@
 //    the buoyancy forces, the character's controller sweeps). The raw side steps the same bodies
 //    on a bare btDiscreteDynamicsWorld: the same ground, water trigger, crates and a kinematic
 //    capsule moved along the same circle, with the same buoyancy rule applied from the step's own
-//    contact manifolds. Both run side by side; `ratio` is layer over raw.
+//    contact manifolds. Both run side by side; `ratio` is layer over raw. /0 leaves the
+//    character out of the layer (its capsule stays, unmoved), to show what the controller costs.
 //  - BM_FreeRoamFrame/0 and /1: the whole game on the FreeRoam scene (GameInstall, the scene file),
 //    the character steered round, one 1/60 s frame per iteration: headless, and drawn on the
 //    offscreen SDL backend at 1280x720.
@@ -27,6 +28,7 @@
 #include "engine/physics3d/Collider.hpp"
 #include "engine/physics3d/Physics3DWorld.hpp"
 #include "engine/physics3d/Rigidbody.hpp"
+#include "engine/physics3d/Scene3DRenderer.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/render/SdlOffscreenBackend.hpp"
 #include "engine/ui/UiSystem.hpp"
@@ -57,7 +59,7 @@ Vector3 WalkPlace(int step) {
 
 class LayerPool {
  public:
-  LayerPool() : physics_(engine_) {
+  explicit LayerPool(bool withCharacter) : physics_(engine_) {
     Scene& s = engine_.ActiveScene();
     Box(s, "ground", {0, -5.5f, 0}, {60, 1, 60}, false);
     Box(s, "water", {0, -2.5f, 0}, {kPool, 5, kPool}, true)->gameObject().AddComponent<game::WaterBody>();
@@ -76,13 +78,14 @@ class LayerPool {
     auto* cc = hero->AddComponent<CharacterController>();
     cc->center = {0, 1, 0};
     cc->Rebuild();
+    if (!withCharacter) return;
     character_ = hero->AddComponent<game::QorCharacter>();
     character_->controller = cc;
   }
   void Step() {
     // Walks the circle: the input turns with it.
     float a = static_cast<float>(steps_++) * kStep * 0.8f;
-    character_->SetInputDirection({-std::sin(a) * 0.1f, std::cos(a) * 0.1f});
+    if (character_) character_->SetInputDirection({-std::sin(a) * 0.1f, std::cos(a) * 0.1f});
     engine_.Frame(kStep);
   }
 
@@ -182,7 +185,7 @@ class RawPool {
 
 void BM_FreeRoamPhysicsTick(benchmark::State& state) {
   RawPool raw;
-  LayerPool layer;
+  LayerPool layer(state.range(0) != 0);
   for (int i = 0; i < 200; ++i) {  // the crates fall in and settle to bobbing
     raw.Step();
     layer.Step();
@@ -203,7 +206,7 @@ void BM_FreeRoamPhysicsTick(benchmark::State& state) {
   state.counters["layer_us"] = layerSeconds / n * 1e6;
   state.counters["ratio"] = layerSeconds / rawSeconds;
 }
-BENCHMARK(BM_FreeRoamPhysicsTick)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FreeRoamPhysicsTick)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 // --- the whole scene ---------------------------------------------------------------------------
 
@@ -250,6 +253,8 @@ void BM_FreeRoamFrame(benchmark::State& state) {
       if (hero) hero->SetInputDirection({std::cos(a) * 0.6f, std::sin(a) * 0.6f});
       e->Frame(1.0f / 60.0f);
     }
+    for (const auto& o : e->ActiveScene().objects())
+      if (auto* r = o->GetComponent<Scene3DRenderer>()) state.counters["faces"] = r->drawnFaces();
     install.reset();
     e.reset();
     ui.reset();
