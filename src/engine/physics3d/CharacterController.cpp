@@ -127,7 +127,7 @@ void CharacterController::Depenetrate(Vector3& centre) const {
   if (!world_ || !object_) return;
   // The collision object sits at the transform; its shape is offset by `center`.
   const Transform& t = transform();
-  Vector3 offset = t.rotation() * Vector3::Scale(center, builtScale_);
+  Vector3 offset = t.rotation() * Vector3::Scale(center, transform().lossyScale());
   for (int i = 0; i < 4; ++i) {
     object_->setWorldTransform(btconv::ToBt(centre - offset, t.rotation()));
     PenetrationCallback cb;
@@ -154,7 +154,7 @@ void CharacterController::Push(const Sweep& hit, const Vector3& motion) const {
 
 void CharacterController::PlaceAt(const Vector3& centre) {
   Transform& t = transform();
-  Vector3 offset = t.rotation() * Vector3::Scale(center, builtScale_);
+  Vector3 offset = t.rotation() * Vector3::Scale(center, transform().lossyScale());
   t.SetPosition(centre - offset);
   if (object_ && world_) {
     object_->setWorldTransform(btconv::ToBt(t.position(), t.rotation()));

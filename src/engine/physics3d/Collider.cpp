@@ -43,7 +43,9 @@ void Collider::Build() {
   world_ = Physics3DWorld::Current();
   if (!world_) return;
   Vector3 scale = transform().lossyScale();
-  builtScale_ = {std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)};
+  // A flattened object still gets a (thin) shape: Bullet has no use for zero extents.
+  auto extent = [](float v) { return std::max(std::fabs(v), 1e-4f); };
+  builtScale_ = {extent(scale.x), extent(scale.y), extent(scale.z)};
   shape_ = MakeShape(builtScale_);
   btCollisionShape* used = shape_.get();
   if (center.sqrMagnitude() > 0.0f) {
@@ -108,7 +110,7 @@ bool Collider::ContainsPoint(const Vector3& world) const {
   if (!object_) return false;
   const btTransform& t = object_->getWorldTransform();
   Quaternion rot = btconv::FromBt(t.getRotation());
-  Vector3 shapeCentre = btconv::FromBt(t.getOrigin()) + rot * Vector3::Scale(center, builtScale_);
+  Vector3 shapeCentre = btconv::FromBt(t.getOrigin()) + rot * Vector3::Scale(center, transform().lossyScale());
   Vector3 local = Quaternion::Inverse(rot) * (world - shapeCentre);
   return ContainsLocal(local, builtScale_);
 }
