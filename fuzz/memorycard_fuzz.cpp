@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Application.hpp"
 #include "engine/core/Fields.hpp"
 #include "engine/core/Vector.hpp"
 #include "game/profile/MemoryCard.hpp"
@@ -54,7 +55,7 @@ std::filesystem::path Folder() {
   static const std::filesystem::path folder = [] {
     auto f = std::filesystem::temp_directory_path() / ("blinkbow-fuzz-card-" + std::to_string(::getpid()));
     std::filesystem::create_directories(f);
-    ::setenv("BLINKBOW_DATA_DIR", f.c_str(), 1);
+    engine::Application::SetPersistentDataPath(f.string());
     static const std::string kept = f.string();
     std::atexit([] { std::filesystem::remove_all(kept); });
     return f;
@@ -74,7 +75,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   std::string error;
   auto first = Brellow::MemoryCard::Load<Save>("fuzz", &error);
-  if (!first) return 0;
+  if (!first) {
+    // Only a refusal of the bytes themselves is expected here, never of the folder.
+    if (error.find("data folder") != std::string::npos) std::abort();
+    return 0;
+  }
   if (!Brellow::MemoryCard::Save(*first, "again", &error)) std::abort();
   const std::string written = Bytes(Folder() / "again.dat");
   auto second = Brellow::MemoryCard::Load<Save>("again", &error);

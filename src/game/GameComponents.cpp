@@ -13,6 +13,7 @@
 #include "game/flow/MenuScene.hpp"
 #include "game/flow/SplashPresentation.hpp"
 #include "game/input/InputComponents.hpp"
+#include "game/profile/CustomizationComponents.hpp"
 #include "game/profile/ProfileComponents.hpp"
 #include "game/localization/LocalizationComponents.hpp"
 #include "game/ui/BaseScreenUi.hpp"
@@ -27,6 +28,7 @@
 #include "game/ui/LevelCompleteUi.hpp"
 #include "game/ui/MainMenuUi.hpp"
 #include "game/ui/NavBarUi.hpp"
+#include "game/ui/ResultScreenComponents.hpp"
 #include "game/ui/GameIcons.hpp"
 #include "game/combat/AimMarkerSprites.hpp"
 #include "game/ui/ScreenTemplates.hpp"
@@ -60,6 +62,8 @@ void RegisterGameComponents() {
   ENGINE_REGISTER_COMPONENTS(GameUi, BaseScreenUi, CustomButton, UIGrayscale, MainMenuUi, HudUi, LevelCompleteUi,
                              GameOverUi, SettingsUi, TutorialUi, CurrencyContainerUi, NavBarUi, StoreUi, UpgradesUi,
                              EquipmentUi, EquipmentPopupUi, ItemPresentScreenUi);
+  RegisterResultScreenComponents();
+  RegisterCustomizationComponents();
   RegisterScreenTemplates();
   RegisterGameIcons();
   RegisterAimMarkerSprites();

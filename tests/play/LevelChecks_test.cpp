@@ -11,6 +11,8 @@
 
 #include "engine/assets/AssetPaths.hpp"
 #include "engine/assets/JsonAssets.hpp"
+#include "engine/physics2d/Collider2D.hpp"
+#include "engine/render/Camera.hpp"
 #include "game/bots/Bot.hpp"
 #include "game/combat/AvatarArcher.hpp"
 #include "game/flow/GameConfig.hpp"
@@ -37,6 +39,13 @@ std::vector<std::string> ConfiguredLevels() {
   for (const auto& r : config->tutorialLevels) names.push_back(game::GameManager::SceneNameOf(r.path));
   for (const auto& r : config->levels) names.push_back(game::GameManager::SceneNameOf(r.path));
   return names;
+}
+
+/// "Level 10" -> "Level_10": level names as test names.
+std::string LevelTestName(const ::testing::TestParamInfo<std::string>& param) {
+  std::string name;
+  for (char c : param.param) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return name;
 }
 
 class LevelChecks : public testing_support::LevelSession {};
@@ -175,11 +184,50 @@ TEST_P(LevelIsWinnable, ByTheAutoplayerWithinThreeAttempts) {
   EXPECT_GT(player.results().back().frames, 120u) << "a level takes more than two seconds";
 }
 
+// At level start the player sees every enemy whole: inside the view and clear of the band in
+// which the HUD holds its edge trackers, on a wide and on a squarer screen. The camera is let
+// settle on its start point first (one step with the whole ease).
+class LevelStartView : public testing_support::LevelSession, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(LevelStartView, ShowsEveryEnemyClearOfTheTrackerBandAt16x9And4x3) {
+  LevelManager* level = EnterLevel(GetParam());
+  ASSERT_NE(level, nullptr);
+  ASSERT_TRUE(level->gameCamera && level->gameCamera->cam);
+  level->gameCamera->CustomUpdate(1.0f, 1.0f);
+  const engine::Camera& cam = *level->gameCamera->cam;
+  struct ScreenSize {
+    const char* name;
+    float w, h;
+  };
+  for (const ScreenSize& screen : {ScreenSize{"16:9", 1280, 720}, ScreenSize{"4:3", 1024, 768}}) {
+    SCOPED_TRACE(screen.name);
+    const engine::CameraView view = cam.View(screen.w, screen.h);
+    const float band = screen.w * game::HudUi::kBorderScreenFraction;
+    for (const auto& bot : level->enemies) {
+      ASSERT_TRUE(bot);
+      auto colliders = bot->gameObject().GetComponentsInChildren<engine::Collider2D>();
+      ASSERT_FALSE(colliders.empty()) << bot->gameObject().name;
+      engine::Bounds2D box = colliders.front()->bounds();
+      for (const engine::Collider2D* c : colliders) {
+        const engine::Bounds2D b = c->bounds();
+        box.min = {std::min(box.min.x, b.min.x), std::min(box.min.y, b.min.y)};
+        box.max = {std::max(box.max.x, b.max.x), std::max(box.max.y, b.max.y)};
+      }
+      const engine::Vector3 lo = view.WorldToScreen({box.min.x, box.min.y, 0.0f});
+      const engine::Vector3 hi = view.WorldToScreen({box.max.x, box.max.y, 0.0f});
+      // The tracker rule: hidden strictly inside on the left and right, from the band's line up
+      // at the bottom, strictly below it at the top.
+      EXPECT_TRUE(lo.x > band && hi.x < screen.w - band && lo.y >= band && hi.y < screen.h - band)
+          << bot->gameObject().name << " spans x " << lo.x << ".." << hi.x << ", y " << lo.y << ".." << hi.y
+          << " on a " << screen.w << "x" << screen.h << " screen with a " << band << " px band";
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Configured, LevelStartView, ::testing::ValuesIn(ConfiguredLevels()),
+                         LevelTestName);
+
 INSTANTIATE_TEST_SUITE_P(Configured, LevelIsWinnable, ::testing::ValuesIn(ConfiguredLevels()),
-                         [](const ::testing::TestParamInfo<std::string>& param) {
-                           std::string name;
-                           for (char c : param.param) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                           return name;
-                         });
+                         LevelTestName);
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/core/Scene.hpp"
 #include "engine/core/Settings.hpp"
 #include "engine/ui/Button.hpp"
+#include "game/audio/AudioManager.hpp"
 #include "game/flow/BrellowSplashScreen.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/flow/MenuScene.hpp"
@@ -72,6 +73,31 @@ TEST_F(StartUp, AReturningPlayerSkipsTheNoticeAndLandsInTheMenu) {
   gm->gameUi->mainMenuUi()->playButton->Click();  // progress 2 -> the second regular level
   ASSERT_TRUE(RunUntilScene("Level 2", 5.0f)) << Scene();
   EXPECT_FALSE(nav->gameObject().activeSelf());
+}
+
+// Music is the Main scene's own setting: a song starts with the game controller, fades in to the
+// stored music volume and keeps playing into the menu and the levels.
+TEST_F(StartUp, MainStartsASongAtTheStoredMusicVolume) {
+  settings.SetInt("GDPR", 1);
+  settings.SetFloat("MusicVolume", 0.3f);
+  game::PlayerData::LoadPlayerData(0).SetLevelProgress_Command(1);
+  ASSERT_TRUE(world.engine().scenes().LoadSceneNow("Main"));
+  world.Frames(1);
+  game::AudioManager* audio = game::AudioManager::Instance;
+  ASSERT_NE(audio, nullptr);
+  engine::AudioVoice& music = audio->musicSource->voice();
+  EXPECT_TRUE(music.IsPlaying());
+  EXPECT_TRUE(music.Loop());
+  const engine::ClipRef menuSong = game::SoundBank::Get(game::SoundId::MusicMenu);
+  const engine::ClipRef levelSong = game::SoundBank::Get(game::SoundId::MusicLevel);
+  EXPECT_TRUE(music.Clip() == menuSong || music.Clip() == levelSong);
+  world.Seconds(0.5f);
+  EXPECT_FLOAT_EQ(music.Volume(), 0.3f);
+  ASSERT_TRUE(RunUntilScene("Menu", 6.0f)) << Scene();
+  game::GameManager::Instance->PlayDebugLevel("Level 1");
+  ASSERT_TRUE(RunUntilScene("Level 1", 6.0f)) << Scene();
+  EXPECT_TRUE(music.IsPlaying());
+  EXPECT_FLOAT_EQ(music.Volume(), 0.3f);
 }
 
 }  // namespace

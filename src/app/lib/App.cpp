@@ -367,6 +367,7 @@ int App::Run() {
   }
   if (autoplay) {
     std::printf("%s\n", autoplay->SummaryLine(static_cast<uint64_t>(end.frames)).c_str());
+    std::printf("%s\n", autoplay->shop().SummaryLine().c_str());
     if (!autoplay->error().empty()) {
       std::fprintf(stderr, "blinkbow: autoplay: %s\n", autoplay->error().c_str());
       code = 2;

@@ -2,15 +2,34 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <limits>
+#include <string>
 
 namespace app {
+
+namespace {
+// A whole number of at least `min`; CLI11's own range check would print its bound, the largest
+// double, in three hundred digits.
+CLI::Validator WholeNumberFrom(long long min) {
+  return CLI::Validator(
+      [min](std::string& in) -> std::string {
+        long long v = 0;
+        char rest = 0;
+        const bool number = std::sscanf(in.c_str(), "%lld%c", &v, &rest) == 1;
+        if (!number || v < min || v > std::numeric_limits<int>::max())
+          return "wants a whole number from " + std::to_string(min) + " (got '" + in + "')";
+        return {};
+      },
+      "N>=" + std::to_string(min));
+}
+}  // namespace
 
 std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
   CLI::App cli{"Blinkbow: an archery game with physics-driven stick figures.", "blinkbow"};
   cli.set_version_flag("--version", std::string("blinkbow ") + BLINKBOW_VERSION);
   std::string window;
   cli.add_flag("--headless", o.headless, "Run without window or sound");
-  cli.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
+  cli.add_option("--frames", o.frames, "Stop after N frames")->check(WholeNumberFrom(0));
   auto* seed = cli.add_option("--seed", o.seed, "Seed of the random source, for reproducible runs");
   cli.add_option("--data-dir", o.dataDir, "Folder for settings and saves");
   cli.add_option("--scene", o.scene, "Start scene (for development)");
@@ -24,7 +43,7 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
                      ->check(CLI::ExistingFile);
   auto* autoplay = cli.add_flag("--autoplay", o.autoplay, "A built-in player plays the game");
   auto* levels = cli.add_option("--levels", o.levels, "With --autoplay: stop after N level ends")
-                     ->check(CLI::PositiveNumber)
+                     ->check(WholeNumberFrom(1))
                      ->needs(autoplay);
   cli.add_option("--controls", o.controls, "With --autoplay: the control scheme to choose first (Tap or Joystick)")
       ->check(CLI::IsMember({"Tap", "Joystick"}))

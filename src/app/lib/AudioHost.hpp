@@ -20,15 +20,22 @@ class AudioHost final : public engine::EngineSystem {
   static engine::AudioDevice* Device();
   engine::AudioDevice& device() { return *device_; }
 
-  /// Silences the output while the app is paused, restoring the volume it had.
+  /// Seconds of real time over which the output fades out on a pause and back in on return.
+  static constexpr float kPauseFade = 0.2f;
+
+  /// Fades the output out while the app pauses (returning once it is silent: no frames run in a
+  /// pause to carry a fade) and back in to the volume it had over the first frames after it.
   void SetPaused(bool paused);
 
+  /// Moves the fade-in on by `realDt` seconds.
+  void Advance(float realDt);
   void EndFrame() override;
 
  private:
   std::unique_ptr<engine::AudioDevice> device_;
   float volumeBeforePause_ = 1.0f;
   bool paused_ = false;
+  float fadeIn_ = 0.0f;  // seconds of the fade-in still to run
 };
 
 }  // namespace app

@@ -147,6 +147,7 @@ void Autoplay::WatchLevelEnds() {
   const bool over = Visible(gameOver_.get());
   if ((complete && !completeShown_) || (over && !overShown_)) {
     complete && !completeShown_ ? ++completed_ : ++failed_;
+    shop_.LevelEnded();
     results_.push_back({levelScene_.empty() ? scene_ : levelScene_, complete && !completeShown_, false,
                         frame_ - levelStart_, shots_, teleports_});
     abandoning_ = false;
@@ -158,6 +159,7 @@ void Autoplay::WatchLevelEnds() {
 
 engine::Button* Autoplay::ButtonToPress() {
   if (Visible(loading_.get())) return nullptr;  // a load is under way; nothing to press yet
+  if (engine::Button* b = shop_.PresentScreenButton()) return b;
   if (levelComplete_ && Visible(levelComplete_.get()) && !levelComplete_->fading() &&
       Pressable(levelComplete_->continueButton.get()))
     return levelComplete_->continueButton.get();
@@ -172,6 +174,7 @@ engine::Button* Autoplay::ButtonToPress() {
     return hud_->backButton.get();
   if (!menus_.done()) return game::LevelManager::Instance ? nullptr : menus_.NextButton(menu_.get());
   if (engine::Button* b = TutorialButtonToPress()) return b;
+  if (engine::Button* b = shop_.ShopButton()) return b;
   if (menu_ && !game::LevelManager::Instance && Visible(menu_.get()) && !menu_->fading() &&
       Pressable(menu_->playButton.get()))
     return menu_->playButton.get();

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "app/lib/AutoplayShop.hpp"
 #include "app/lib/AutoplayAim.hpp"
 #include "app/lib/AutoplayMenus.hpp"
 #include "engine/core/Ref.hpp"
@@ -91,6 +92,7 @@ class Autoplay {
   /// "autoplay: completed C, failed F, frames T".
   static std::string SummaryLine(int completed, int failed, uint64_t frames);
   std::string SummaryLine(uint64_t frames) const { return SummaryLine(completed_, failed_, frames); }
+  const AutoplayShop& shop() const { return shop_; }
 
  private:
   enum class Phase { Idle, Aiming, Waiting, Scouting };
@@ -135,6 +137,7 @@ class Autoplay {
   void Up(engine::Vector2 p);
 
   AutoplayOptions options_;
+  AutoplayShop shop_;
   AutoplayMenus menus_;
   uint64_t frame_ = 0, lastProgress_ = 0;
   int completed_ = 0, failed_ = 0;

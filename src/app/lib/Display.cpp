@@ -18,6 +18,22 @@ namespace app {
 namespace {
 constexpr float kFixedFrame = 1.0f / 60.0f;
 
+constexpr const char* kNoDisplay =
+    "no display to open a window on (use --headless to play without one, or --screenshot FILE to render offscreen)";
+
+// A display to show a window on, or a video driver asked for by name.
+bool HasDisplay() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  auto set = [](const char* name) {
+    const char* v = SDL_getenv(name);
+    return v && *v;
+  };
+  return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER");
+#else
+  return true;
+#endif
+}
+
 double Seconds(std::uint64_t ticks) {
   return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
@@ -65,6 +81,11 @@ bool Display::Open(std::string* error) {
       break;
     }
     case Mode::Window: {
+      // Checked before SDL probes its drivers, which would print their own complaints.
+      if (!HasDisplay()) {
+        if (error) *error = kNoDisplay;
+        return false;
+      }
       std::string why;
       engine::WindowConfig config;
       config.width = w;
@@ -74,6 +95,14 @@ bool Display::Open(std::string* error) {
       auto window = engine::SdlWindowBackend::Create(config, &why);
       if (!window) {
         if (error) *error = why + " (use --headless, or --screenshot FILE to render without a display)";
+        return false;
+      }
+      // With no display SDL falls back to a driver that shows nothing: a window nobody sees is
+      // no window. Asked for by name (SDL_VIDEODRIVER), such a driver is the caller's choice.
+      const char* driver = SDL_GetCurrentVideoDriver();
+      const std::string name = driver ? driver : "";
+      if ((name == "offscreen" || name == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
+        if (error) *error = kNoDisplay;
         return false;
       }
       window_ = window.get();
@@ -88,6 +117,7 @@ bool Display::Open(std::string* error) {
   }
   render_ = std::make_unique<engine::RenderSystem>(backend_.get());
   ui_ = std::make_unique<engine::UiSystem>(backend_.get());
+  render_->SetOverlay([this](engine::RenderBackend& b) { notices_.Draw(b); });
   engine_.AddSystem(render_.get());
   engine_.AddSystem(ui_.get());
   lastTick_ = SDL_GetPerformanceCounter();
@@ -238,6 +268,8 @@ void Display::UpdatePause() {
   bool pause = !focused_ || minimized_ || background_;
   if (pause == paused_) return;
   paused_ = pause;
+  notices_.SetPaused(pause);
+  if (pause && mode_ == Mode::Window) Redraw();  // the banner shows at once
   if (pause && liveInput_) {
     // Held pointers and keys are let go: the release will never be seen.
     engine::Input::CancelAll();
@@ -270,6 +302,7 @@ float Display::NextFrameDelta() {
   std::uint64_t now = SDL_GetPerformanceCounter();
   auto dt = static_cast<float>(Seconds(now - lastTick_));
   lastTick_ = now;
+  notices_.Advance(dt);
   if (!(dt > 0.0f)) return kFixedFrame * 0.01f;
   return dt > kMaxFrame ? kMaxFrame : dt;
 }
@@ -307,11 +340,15 @@ void Display::TakeScreenshot() {
   std::error_code ec;
   for (int n = 2; std::filesystem::exists(file, ec) && n < 100; ++n)
     file = folder / (std::string("blinkbow-") + stamp + "-" + std::to_string(n) + ".png");
-  render_->RequestScreenshot(file.string(), [](bool ok, const std::string& what) {
-    if (ok)
+  const std::string name = file.filename().string();
+  render_->RequestScreenshot(file.string(), [this, name](bool ok, const std::string& what) {
+    if (ok) {
       std::fprintf(stdout, "blinkbow: screenshot saved to %s\n", what.c_str());
-    else
+      notices_.ShowNote(AppNotices::Text("App.ScreenshotSaved", "Screenshot saved") + ": " + name);
+    } else {
       std::fprintf(stderr, "blinkbow: screenshot not saved: %s\n", what.c_str());
+      notices_.ShowNote("Screenshot not saved: " + what);
+    }
   });
 }
 

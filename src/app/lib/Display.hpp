@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 
+#include "app/lib/AppNotices.hpp"
 #include "app/lib/AppOptions.hpp"
 #include "engine/core/Vector.hpp"
 
@@ -86,6 +87,9 @@ class Display {
   /// recorded one before each frame); a headless backend takes the size too.
   void ApplyScreenSize(int width, int height, float pixelScale);
 
+  /// The paused banner and short notes drawn over the picture.
+  AppNotices& notices() { return notices_; }
+
   /// Window points to engine screen pixels (bottom-left origin).
   engine::Vector2 PointToPixels(float x, float y) const;
 
@@ -107,6 +111,7 @@ class Display {
   std::unique_ptr<engine::RenderSystem> render_;
   std::unique_ptr<engine::UiSystem> ui_;
   std::function<void(bool)> onPause_;
+  AppNotices notices_;
 
   bool closed_ = false, paused_ = false;
   bool liveInput_ = true;

@@ -23,7 +23,9 @@ struct GameInstall::Impl {
 };
 
 GameInstall::GameInstall(engine::Engine& e, const AppOptions&) : impl_(std::make_unique<Impl>()) {
-  // Component types first: the asset sources resolve them by name.
+  // The asset sources only resolve names when something is loaded, so they can come first; the
+  // game's registration already reads the item assets, whose worn looks are template files.
+  impl_->assets = engine::InstallJsonAssets(e);
   RegisterRenderComponents();
   engine::RegisterPhysics2DComponents();
   engine::RegisterUiComponents<engine::ComponentRegistry>();
@@ -32,7 +34,6 @@ GameInstall::GameInstall(engine::Engine& e, const AppOptions&) : impl_(std::make
   impl_->physics = std::make_unique<engine::Physics2DWorld>(e);
   impl_->physics3d = std::make_unique<engine::Physics3DWorld>(e);
   game::figure_layers::SetupFigureLayerCollisions();
-  impl_->assets = engine::InstallJsonAssets(e);
 }
 
 GameInstall::~GameInstall() = default;

@@ -78,6 +78,7 @@ void RenderSystem::EndFrame() {
     if (shotDone_) shotDone_(ok, ok ? shotPath_ : error);
     shotDone_ = {};
   }
+  if (appOverlay_) appOverlay_(*backend_);
   overlay_.Draw(*backend_);
   backend_->EndFrame();
 }

@@ -43,6 +43,11 @@ class RenderSystem final : public EngineSystem {
   /// Saves the next finished frame (world and UI, without the frame-time readout) as a PNG.
   void RequestScreenshot(std::string path, ScreenshotDone done = {});
 
+  /// Drawn over every finished frame, after a requested screenshot was taken and before the
+  /// frame-time readout: the app's own notices (paused, screenshot saved).
+  using OverlayDrawer = std::function<void(RenderBackend&)>;
+  void SetOverlay(OverlayDrawer drawer) { appOverlay_ = std::move(drawer); }
+
   /// Renderers drawn by the last Render, in drawing order.
   const std::vector<Renderer*>& drawList() const { return drawList_; }
 
@@ -51,6 +56,7 @@ class RenderSystem final : public EngineSystem {
   std::vector<Renderer*> drawList_;
   RenderScratch scratch_;
   FrameTimeOverlay overlay_;
+  OverlayDrawer appOverlay_;
   bool frameOpen_ = false;
   std::string shotPath_;
   ScreenshotDone shotDone_;

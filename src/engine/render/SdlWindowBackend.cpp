@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/render/X11WindowSize.hpp"
+
 namespace engine {
 
 std::unique_ptr<SdlWindowBackend> SdlWindowBackend::Create(const WindowConfig& config, std::string* error) {
@@ -13,8 +15,8 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::Create(const WindowConfig& c
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot start SDL video");
   backend->videoStarted_ = true;
 
+  // Fullscreen is switched on once the window is up, through the one path that checks it took.
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   backend->window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                       std::max(1, config.width), std::max(1, config.height), flags);
   if (!backend->window_) return fail("cannot open a window");
@@ -25,6 +27,7 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::Create(const WindowConfig& c
   if (!renderer) renderer = SDL_CreateRenderer(backend->window_, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer) return fail("cannot create a renderer");
   backend->Attach(renderer);
+  if (config.fullscreen && !backend->SetFullscreen(true, error)) return nullptr;
   return backend;
 }
 
@@ -49,15 +52,46 @@ float SdlWindowBackend::PixelScale() const {
 }
 
 bool SdlWindowBackend::SetFullscreen(bool on, std::string* error) {
+  if (on == IsFullscreen()) return true;
+  if (!on && coveringDisplay_) {
+    coveringDisplay_ = false;
+    SDL_SetWindowBordered(window_, SDL_TRUE);
+    SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    return true;
+  }
+  if (on) {
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+  }
   if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
     if (error) *error = std::string("cannot switch fullscreen: ") + SDL_GetError();
     return false;
   }
+  if (!on) return true;
+  // SDL waits a moment for a window manager to grant the request. When none did (a bare X
+  // server), SDL would draw at the display's size into the unchanged window, cropping the
+  // picture: a borderless window covering the display does the job instead.
+  int sdlW = 0, sdlH = 0, realW = 0, realH = 0;
+  SDL_GetWindowSize(window_, &sdlW, &sdlH);
+  if (!X11WindowSize(window_, realW, realH) || (realW == sdlW && realH == sdlH)) return true;
+  SDL_Rect display{};
+  if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display) != 0) {
+    SDL_SetWindowFullscreen(window_, 0);
+    if (error) *error = std::string("cannot switch fullscreen: ") + SDL_GetError();
+    return false;
+  }
+  SDL_SetWindowFullscreen(window_, 0);
+  SDL_SetWindowBordered(window_, SDL_FALSE);
+  SDL_SetWindowPosition(window_, display.x, display.y);
+  SDL_SetWindowSize(window_, display.w, display.h);
+  coveringDisplay_ = true;
   return true;
 }
 
 bool SdlWindowBackend::IsFullscreen() const {
-  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+  return coveringDisplay_ ||
+         (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
 
 void SdlWindowBackend::SetTitle(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }

@@ -30,6 +30,8 @@ class SdlWindowBackend final : public SdlRenderBackend {
   Vector2 LayoutSize() const;
   float PixelScale() const override;
 
+  /// Desktop fullscreen; where no window manager grants it (a bare X server), a borderless
+  /// window covering the display. Off restores the windowed size and place.
   bool SetFullscreen(bool on, std::string* error = nullptr);
   bool IsFullscreen() const;
   void SetTitle(const std::string& title);
@@ -42,6 +44,8 @@ class SdlWindowBackend final : public SdlRenderBackend {
   SDL_Window* window_ = nullptr;
   bool accelerated_ = false;
   bool videoStarted_ = false;
+  bool coveringDisplay_ = false;  // fullscreen done by hand
+  SDL_Rect windowed_{};           // points: where the window was before fullscreen
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/core/Random.hpp"
 #include "engine/core/Settings.hpp"
@@ -43,6 +44,15 @@ engine::AudioDevice& AudioManager::Device() {
 }
 
 void AudioManager::Awake() {
+  for (const std::string& name : songNames) {
+    const SoundInfo* info = nullptr;
+    for (const SoundInfo& s : SoundBank::All())
+      if (name == s.name) info = &s;
+    if (info)
+      songs.push_back(SoundBank::Get(info->id));
+    else
+      std::fprintf(stderr, "AudioManager: no sound named '%s' for songs\n", name.c_str());
+  }
   engine::AudioDevice& out = Device();
   musicSource = std::make_unique<AudioSource>(out);
   sfxSource = std::make_unique<AudioSource>(out);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/audio/AudioClip.hpp"
@@ -48,12 +49,18 @@ class AudioManager : public engine::Component {
 
   /// The music channel's own scene setting: start a song when the manager starts.
   bool musicPlayOnStart = false;
+  /// Scene value: the songs by sound-bank name ("music_menu"); they fill `songs` when the manager
+  /// wakes. Unknown names are reported and skipped.
+  std::vector<std::string> songNames;
 
   // Coin-collect chain, global across scenes.
   static inline float _collectPitch = 1.0f;
   static inline double _lastCollect = -std::numeric_limits<double>::infinity();
 
-  void Fields(engine::FieldVisitor& v) override { v("musicPlayOnStart", musicPlayOnStart); }
+  void Fields(engine::FieldVisitor& v) override {
+    v("musicPlayOnStart", musicPlayOnStart);
+    v("songs", songNames);
+  }
   void Awake() override;
   void Start() override;
   void OnDestroy() override;

@@ -9,6 +9,7 @@
 #include "engine/core/Settings.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/Tweens.hpp"
+#include "engine/ui/Label.hpp"
 #include "game/localization/Language.hpp"
 #include "game/localization/LocManager.hpp"
 #include "game/ui/ButtonBinding.hpp"
@@ -49,18 +50,33 @@ void BrellowSplashScreen::_OnAcceptClicked() {
   LoadNextScene();
 }
 
-void BrellowSplashScreen::_OnPrivacyPolicyClicked() { platform::WebBrowser::Current().OpenURL(PrivacyAddress()); }
+void BrellowSplashScreen::_OnPrivacyPolicyClicked() {
+  platform::WebBrowser::Current().OpenURL(PrivacyAddress());
+  // Shown whatever the hand-over said: the desktop's opener reports nothing back, so a browser
+  // that fails to start (or none at all) would otherwise leave the player with nothing.
+  if (engine::Label* text = privacyPathText.get()) {
+    const std::string title = game::LocManager::Get("Privacy.Policy");
+    text->text = (title.empty() ? std::string("Privacy policy") : title) + ": " + PrivacyLocation();
+  }
+}
+
+namespace {
+// The shipped page in the language the notice is shown in, where the game has it; absolute.
+std::string ShippedPrivacyPage() {
+  std::error_code ec;
+  std::filesystem::path page = engine::AssetPaths::Root() / game::LocalizedFileName(BrellowSplashScreen::kPrivacyPage,
+                                                                                    game::LocManager::CurrentLanguage());
+  if (!std::filesystem::exists(page, ec)) page = engine::AssetPaths::Root() / BrellowSplashScreen::kPrivacyPage;
+  if (std::filesystem::path absolute = std::filesystem::absolute(page, ec); !ec) page = absolute;
+  return page.lexically_normal().string();
+}
+}  // namespace
 
 std::string BrellowSplashScreen::PrivacyAddress() const {
-  if (!privacyUrl.empty()) return privacyUrl;
-  // The page in the language the notice is shown in, where the game has it.
-  std::error_code ec;
-  std::filesystem::path page =
-      engine::AssetPaths::Root() / game::LocalizedFileName(kPrivacyPage, game::LocManager::CurrentLanguage());
-  if (!std::filesystem::exists(page, ec)) page = engine::AssetPaths::Root() / kPrivacyPage;
-  if (std::filesystem::path absolute = std::filesystem::absolute(page, ec); !ec) page = absolute;
-  return FileUrl(page.lexically_normal().string());
+  return privacyUrl.empty() ? FileUrl(ShippedPrivacyPage()) : privacyUrl;
 }
+
+std::string BrellowSplashScreen::PrivacyLocation() const { return privacyUrl.empty() ? ShippedPrivacyPage() : privacyUrl; }
 
 void BrellowSplashScreen::LoadNextScene() {
   // Switches at the end of this frame: the splash objects (this button among them) stay valid
@@ -75,6 +91,7 @@ void BrellowSplashScreen::Fields(engine::FieldVisitor& v) {
   v("privacyUrl", privacyUrl);
   v("acceptButton", acceptButton);
   v("privacyPolicyButton", privacyPolicyButton);
+  v("privacyPathText", privacyPathText);
 }
 
 std::string FileUrl(const std::string& absolutePath) {

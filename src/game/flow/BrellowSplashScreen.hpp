@@ -7,6 +7,7 @@
 
 namespace engine {
 class Button;
+class Label;
 }
 
 namespace Brellow {
@@ -25,6 +26,9 @@ class BrellowSplashScreen : public engine::Component {
   std::string privacyUrl;
   engine::Ref<engine::Button> acceptButton;
   engine::Ref<engine::Button> privacyPolicyButton;
+  /// Shows where the privacy page is once the policy button was pressed, for when no browser
+  /// could be opened for it.
+  engine::Ref<engine::Label> privacyPathText;
 
   /// Called by the presentation when it has finished.
   void OnPresentationComplete();
@@ -35,6 +39,8 @@ class BrellowSplashScreen : public engine::Component {
 
   /// The address the privacy-policy button opens.
   std::string PrivacyAddress() const;
+  /// What the player is shown to open by hand: the page's path, or the web address.
+  std::string PrivacyLocation() const;
 
   void Awake() override;
   void Start() override;

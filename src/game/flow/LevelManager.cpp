@@ -13,6 +13,7 @@
 #include "game/flow/GameManager.hpp"
 #include "game/input/PlayerInput_Drag.hpp"
 #include "game/input/PlayerInput_Tap.hpp"
+#include "game/profile/AvatarCustomizationPlacer.hpp"
 #include "game/profile/ControlTypes.hpp"
 #include "game/ui/GameUi.hpp"
 #include "game/ui/HudUi.hpp"
@@ -72,7 +73,7 @@ void LevelManager::Init() {
   player.OnTotalDamageDealtChanged.Add([this](Avatar& a, int d) { OnPlayerTotalDamageChanged(a, d); });
   player.OnHitEnemyOnCriticalPart.Add([this](Avatar& a, int c) { OnPlayerCriticalCountChanged(a, c); });
   player.OnHealthChanged.Add([this](Avatar& a, int h) { OnPlayerHealthChanged(a, h); });
-  // The equipment placer dresses the figure here once equipment exists.
+  if (auto* placer = player.GetComponent<AvatarCustomizationPlacer>()) placer->AutoUpdate();
 
   for (const engine::Ref<Bot>& bot : enemies) {
     if (!bot) continue;

@@ -6,6 +6,7 @@
 #include "engine/core/Tweens.hpp"
 #include "engine/render/Camera.hpp"
 #include "game/flow/GameManager.hpp"
+#include "game/profile/AvatarCustomizationPlacer.hpp"
 #include "game/ui/GameUi.hpp"
 #include "game/ui/NavBarUi.hpp"
 
@@ -37,6 +38,11 @@ void MenuScene::Init() {
   }
 }
 
+void MenuScene::UpdateCharacterCustomizations() {
+  for (const engine::Ref<AvatarCustomizationPlacer>& figure : avatarCustomizations)
+    if (figure) figure->AutoUpdate();
+}
+
 void MenuScene::FocusOnCam(engine::Camera* cam) {
   if (!cam || !mainCam) return;
   engine::Ref<engine::Transform> t(&mainCam->transform());
@@ -62,6 +68,7 @@ void MenuScene::FocusOnCam(engine::Camera* cam) {
 }
 
 void MenuScene::Fields(engine::FieldVisitor& v) {
+  v("avatarCustomizations", avatarCustomizations);
   v("mainCam", mainCam);
   v("mainStageCam", mainStageCam);
   v("upgradesCam", upgradesCam);

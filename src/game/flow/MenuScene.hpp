@@ -2,6 +2,8 @@
 // The controller of the "Menu" scene: a stage seen by one camera that glides between three
 // poses (main menu, equipment, upgrades). Opened without a game controller, it sends the game
 // to "Main" instead.
+#include <vector>
+
 #include "engine/core/Component.hpp"
 
 namespace engine {
@@ -10,6 +12,7 @@ class Camera;
 
 namespace game {
 
+class AvatarCustomizationPlacer;
 class GameManager;
 class GameUi;
 
@@ -29,11 +32,11 @@ class MenuScene : public engine::Component {
   engine::Ref<engine::Camera> mainStageCam;
   engine::Ref<engine::Camera> upgradesCam;
   engine::Ref<engine::Camera> equipmentCam;
-  // The figures dressed in the equipped items join here with the customization issue
-  // (avatarCustomizations, each refreshed by UpdateCharacterCustomizations).
+  /// The stage's figures that wear the equipped items.
+  std::vector<engine::Ref<AvatarCustomizationPlacer>> avatarCustomizations;
 
-  /// Dresses the stage's figures in the equipped items (none on this stage yet).
-  void UpdateCharacterCustomizations() {}
+  /// Dresses the stage's figures in the equipped items.
+  void UpdateCharacterCustomizations();
   void FocusOnMain() { FocusOnCam(mainStageCam.get()); }
   void FocusOnEquipment() { FocusOnCam(equipmentCam.get()); }
   void FocusOnUpgrades() { FocusOnCam(upgradesCam.get()); }

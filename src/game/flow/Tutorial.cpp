@@ -7,6 +7,7 @@
 #include "game/audio/AudioManager.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/flow/LevelManager.hpp"
+#include "game/localization/LocManager.hpp"
 #include "game/profile/ControlTypes.hpp"
 #include "game/ui/ButtonBinding.hpp"
 #include "platform/Analytics.hpp"
@@ -73,14 +74,18 @@ void Tutorial::Start() {
   StartRoutine(ILoop());
 }
 
-void Tutorial::SetText(const char* text) {
-  if (tutorialText) tutorialText->text = text;
+void Tutorial::SetText(const char* locId, const char* english) {
+  if (!tutorialText) return;
+  // The table's text in the player's language; the English words when the table lacks the ID.
+  const std::string localized = LocManager::Get(locId);
+  tutorialText->text = localized.empty() ? english : localized;
+  LocManager::UpdateTMP(*tutorialText);
 }
 
 engine::Routine Tutorial::ILoop() {
   auto analytics = []() -> platform::Analytics& { return platform::Analytics::Current(); };
   controlsContainerUi.Open(*this);
-  SetText(kKillText);
+  SetText("Tutorial.KillFirst", kKillText);
   analytics().TutorialStepStarted(kStepKill1);
   auto killed = [this](int count) {
     return [this, count] { return !levelManager || levelManager->EnemiesKilledCount() != count; };
@@ -91,12 +96,12 @@ engine::Routine Tutorial::ILoop() {
   co_await engine::WaitSeconds(kPauseAfterFirstKill);
 
   teleportContainerUi.Open(*this);
-  SetText(kTeleportText);
+  SetText("Tutorial.Teleport", kTeleportText);
   analytics().TutorialStepStarted(kStepKill2);
   // Not 1: two enemies dying in one frame (0 -> 2) complete this step as soon as it starts.
   if (!killed(1)()) co_await engine::WaitUntil(killed(1));
   analytics().TutorialStepCompleted();
-  SetText("");
+  if (tutorialText) tutorialText->text.clear();
   controlsContainerUi.Close();
   teleportContainerUi.Close();
   finished_ = true;

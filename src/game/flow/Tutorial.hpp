@@ -81,7 +81,7 @@ class Tutorial : public engine::Component {
 
  private:
   engine::Routine ILoop();
-  void SetText(const char* text);
+  void SetText(const char* locId, const char* english);
   /// Paints the choice buttons after the profile's control type.
   void ShowChoice();
   void BindCloseOnClick(TutorialContainerUi& panel);

@@ -43,6 +43,32 @@ constexpr ScreenLabel kRows[] = {
     {"SettingsUi", "Panel/PrivacyButton/Caption", "Settings.Privacy"},
     {"StoreUi", "Panel/Line", "Store.ComingSoon"},
     {"UpgradesUi", "Panel/Line", "Upgrades.ComingSoon"},
+    {"LevelCompleteUi", "Panel/Records/MatchHeader", "Records.ThisMatch"},
+    {"LevelCompleteUi", "Panel/Records/BestHeader", "Records.Best"},
+    {"LevelCompleteUi", "Panel/Records/DamageLine/Caption", "Records.Damage"},
+    {"LevelCompleteUi", "Panel/Records/CritsLine/Caption", "Records.Headshots"},
+    {"LevelCompleteUi", "Panel/Records/ComboLine/Caption", "Records.HitCombos"},
+    {"LevelCompleteUi", "Panel/Records/DamageLine/NewTag/Caption", "Generic.New"},
+    {"LevelCompleteUi", "Panel/Records/CritsLine/NewTag/Caption", "Generic.New"},
+    {"LevelCompleteUi", "Panel/Records/ComboLine/NewTag/Caption", "Generic.New"},
+    {"GameOverUi", "Panel/Records/MatchHeader", "Records.ThisMatch"},
+    {"GameOverUi", "Panel/Records/BestHeader", "Records.Best"},
+    {"GameOverUi", "Panel/Records/DamageLine/Caption", "Records.Damage"},
+    {"GameOverUi", "Panel/Records/CritsLine/Caption", "Records.Headshots"},
+    {"GameOverUi", "Panel/Records/ComboLine/Caption", "Records.HitCombos"},
+    {"GameOverUi", "Panel/Records/DamageLine/NewTag/Caption", "Generic.New"},
+    {"GameOverUi", "Panel/Records/CritsLine/NewTag/Caption", "Generic.New"},
+    {"GameOverUi", "Panel/Records/ComboLine/NewTag/Caption", "Generic.New"},
+    {"EquipmentUi", "BackButton/Caption", "Generic.Back"},
+    {"EquipmentUi", "Slots/HatSlotCaption", "Equipment.Hat"},
+    {"EquipmentUi", "Slots/ArmorSlotCaption", "Equipment.Armour"},
+    {"EquipmentUi", "Slots/BowSlotCaption", "Equipment.Bow"},
+    {"EquipmentUi", "Slots/GloveSlotCaption", "Equipment.Glove"},
+    {"EquipmentUi", "Slots/ShoeSlotCaption", "Equipment.Shoe"},
+    {"EquipmentPopupUi", "Panel/EquipButton/Caption", "Equipment.Equip"},
+    {"EquipmentPopupUi", "Panel/UnequipButton/Caption", "Equipment.Unequip"},
+    {"ItemPresentScreenUi", "Panel/TapToContinue", "ItemPresent.TapToContinue"},
+    {"TutorialUi", "Panel/OkButton/Caption", "Generic.Ok"},
 };
 }  // namespace
 
@@ -70,7 +96,8 @@ void LocalizeScreen(std::string_view screen, engine::Transform& root) {
     auto* localizer = label->gameObject().GetComponent<LocalizerTMP>();
     if (!localizer) localizer = label->gameObject().AddComponent<LocalizerTMP>();
     localizer->locId = row.locId;
-    if (localizer->isActiveAndEnabled()) localizer->Apply();  // it woke before it knew its ID
+    // An active one woke before it knew its ID; a hidden one (a "NEW" tag) is right when shown.
+    localizer->Apply();
   }
 }
 

@@ -1,7 +1,9 @@
 #include "game/ui/BaseScreenUi.hpp"
 
 #include "engine/core/Tweens.hpp"
+#include "engine/ui/Button.hpp"
 #include "engine/ui/CanvasGroup.hpp"
+#include "game/audio/AudioManager.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/ui/GameUi.hpp"
 
@@ -57,12 +59,28 @@ void BaseScreenUi::Show(bool show, bool fade, float fadingDuration) {
   }
 }
 
+bool BaseScreenUi::HandleEscape() {
+  if (engine::Button* button = escapeButton.get()) {
+    if (!button->gameObject().activeInHierarchy() || !button->IsInteractable()) return false;
+    button->Click();
+    return true;
+  }
+  if (!closeOnEscape) return false;
+  AudioManager::PlayButtonClick();
+  Show(false, true);
+  return true;
+}
+
 void BaseScreenUi::OnDisable() {
   if (!canvasGroup) canvasGroup = GetComponent<engine::CanvasGroup>();
   if (canvasGroup) canvasGroup->alpha = 0.0f;
 }
 
-void BaseScreenUi::Fields(engine::FieldVisitor& v) { v("canvasGroup", canvasGroup); }
+void BaseScreenUi::Fields(engine::FieldVisitor& v) {
+  v("canvasGroup", canvasGroup);
+  v("escapeButton", escapeButton);
+  v("closeOnEscape", closeOnEscape);
+}
 
 void BaseScreenUi::Raise(const std::vector<Callback>& list) {
   if (list.empty()) return;

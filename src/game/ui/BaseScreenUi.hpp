@@ -8,6 +8,7 @@
 #include "engine/core/Tween.hpp"
 
 namespace engine {
+class Button;
 class CanvasGroup;
 }
 
@@ -26,6 +27,12 @@ class BaseScreenUi : public engine::Component {
   /// The group whose alpha fades the whole screen; the screen object's own group when unset.
   engine::Ref<engine::CanvasGroup> canvasGroup;
 
+  /// Esc while this is the top screen that answers it (see GameUi::HandleEscape): a click on
+  /// escapeButton when set (the screen's back button), else, with closeOnEscape, the screen
+  /// closes as its close button would. Screens with neither let Esc through to the one below.
+  engine::Ref<engine::Button> escapeButton;
+  bool closeOnEscape = false;
+
   /// Raised after OnOpen / OnClose, in subscription order.
   std::vector<Callback> OnOpenHandle;
   std::vector<Callback> OnCloseHandle;
@@ -37,6 +44,9 @@ class BaseScreenUi : public engine::Component {
 
   /// True while a fade started by Show is running.
   bool fading() const { return fade_.IsActive(); }
+
+  /// Does what Esc does on this screen; false when the screen lets Esc through.
+  bool HandleEscape();
 
   void OnDisable() override;
   void Fields(engine::FieldVisitor& v) override;

@@ -1,5 +1,7 @@
 #include "game/ui/GameUi.hpp"
 
+#include <SDL_keycode.h>
+
 #include <cstdio>
 
 #include "engine/core/Input.hpp"
@@ -47,6 +49,26 @@ void GameUi::_OnInputUp() {
   const std::vector<Callback> copy = OnInputUp;
   for (const auto& cb : copy)
     if (cb) cb();
+}
+
+void GameUi::Update() {
+  if (engine::Input::GetKeyDown(SDLK_ESCAPE)) HandleEscape();
+}
+
+bool GameUi::HandleEscape() {
+  // A scene change is under way: whatever Esc would do waits until it is over.
+  if (_loadingScreenUi && _loadingScreenUi->gameObject().activeInHierarchy()) return false;
+  engine::Transform* parent = screensParent ? screensParent.get() : &transform();
+  const auto& screens = parent->children();
+  for (auto it = screens.rbegin(); it != screens.rend(); ++it) {
+    engine::Transform* child = *it;
+    if (!child || !child->gameObject().activeSelf()) continue;
+    auto* screen = child->gameObject().GetComponent<BaseScreenUi>();
+    if (!screen) continue;
+    if (screen->fading()) return false;  // a screen coming or going: the next Esc decides
+    if (screen->HandleEscape()) return true;
+  }
+  return false;
 }
 
 const engine::Template* GameUi::FindUiPrefabByName(std::string_view name, std::string_view abTest) const {

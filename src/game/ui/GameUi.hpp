@@ -89,7 +89,13 @@ class GameUi : public engine::Component {
   void _OnInputDown();
   void _OnInputUp();
 
+  /// Esc: offered to the shown screens from the top (the last child of screensParent) down;
+  /// the first that answers it (BaseScreenUi::HandleEscape) takes it. Nothing answers while the
+  /// loading screen is up or a screen is fading. True when a screen took it.
+  bool HandleEscape();
+
   void Awake() override;
+  void Update() override;
   void Fields(engine::FieldVisitor& v) override;
 
  private:

@@ -1,7 +1,5 @@
 #include "game/ui/HudUi.hpp"
 
-#include <SDL_keycode.h>
-
 #include <algorithm>
 #include <cstdio>
 
@@ -11,6 +9,7 @@
 #include "engine/core/Input.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "game/combat/Avatar.hpp"
@@ -55,10 +54,6 @@ void HudUi::Awake() { BindClick(backButton, this, &HudUi::_OnBackPressed); }
 
 void HudUi::Start() { EnsureStartingPos(); }
 
-void HudUi::Update() {
-  if (engine::Input::GetKeyDown(SDLK_ESCAPE)) _OnBackPressed();
-}
-
 void HudUi::LateUpdate() { PlaceTrackers(); }
 
 void HudUi::OnDestroy() {
@@ -94,11 +89,25 @@ void HudUi::CenterJoystick() {
   EnsureStartingPos();
   SetJoystickPart(joystickTop.get(), joystickStartingPos);
   SetJoystickPart(joystickBottom.get(), joystickStartingPos);
+  SetJoystickResting(true);
 }
 
 void HudUi::SetJoystickBottomPosition(Vector3 screenPos) {
   EnsureStartingPos();
   SetJoystickPart(joystickBottom.get(), screenPos);
+  SetJoystickResting(false);
+}
+
+void HudUi::SetJoystickResting(bool resting) {
+  joystickResting_ = resting;
+  const float scale = resting ? joystickRestScale : 1.0f;
+  for (SceneObject* part : {joystickBottom.get(), joystickTop.get()}) {
+    if (!part) continue;
+    part->transform().SetLocalScale({scale, scale, 1.0f});
+    auto* group = part->GetComponent<engine::CanvasGroup>();
+    if (!group) group = part->AddComponent<engine::CanvasGroup>();
+    group->alpha = resting ? joystickRestAlpha : 1.0f;
+  }
 }
 
 void HudUi::SetJoystickTopPosition(Vector3 screenPos) {
@@ -250,6 +259,8 @@ void HudUi::Fields(engine::FieldVisitor& v) {
   v("counterOnColor", counterOnColor);
   v("counterOffColor", counterOffColor);
   v("backButton", backButton);
+  v("joystickRestScale", joystickRestScale);
+  v("joystickRestAlpha", joystickRestAlpha);
 }
 
 }  // namespace game

@@ -56,10 +56,15 @@ class HudUi : public BaseScreenUi {
   engine::Color counterOnColor{0.15f, 0.15f, 0.15f, 1.0f};
   engine::Color counterOffColor{0.95f, 0.95f, 0.95f, 1.0f};
   engine::Ref<engine::Button> backButton;
+  /// The joystick at rest is drawn this much smaller and fainter, so it does not cover play;
+  /// a press brings it to full size and opacity until the release.
+  float joystickRestScale = 0.45f;
+  float joystickRestAlpha = 0.35f;
 
   void ShowJoystick(bool show);
-  /// Knob and base back to joystickStartingPos.
+  /// Knob and base back to joystickStartingPos, small and faint.
   void CenterJoystick();
+  /// The press: the base goes where it began and the joystick is drawn full.
   void SetJoystickBottomPosition(engine::Vector3 screenPos);
   void SetJoystickTopPosition(engine::Vector3 screenPos);
 
@@ -85,13 +90,12 @@ class HudUi : public BaseScreenUi {
 
   /// The tracker of a target, or null.
   engine::SceneObject* TrackerOf(const engine::Transform* target) const;
+  bool joystickResting() const { return joystickResting_; }
   /// Avatars the HUD is subscribed to (one entry each).
   size_t DeathSubscriptionCount() const;
 
   void Awake() override;
   void Start() override;
-  /// Esc on a desktop keyboard does what the back button does.
-  void Update() override;
   /// Trackers follow their targets after the camera has moved.
   void LateUpdate() override;
   void OnDestroy() override;
@@ -113,9 +117,11 @@ class HudUi : public BaseScreenUi {
   /// Takes the rest position once, from the laid-out knob.
   void EnsureStartingPos();
   void SetJoystickPart(engine::SceneObject* part, engine::Vector3 screenPos);
+  void SetJoystickResting(bool resting);
 
   std::vector<DeathSubscription> deathSubscriptions_;
   bool startingPosTaken_ = false;
+  bool joystickResting_ = false;
 };
 
 }  // namespace game

@@ -134,6 +134,7 @@ void FillSettings(Scene& scene, Transform* root, SettingsUi& s) {
                                   kit::kSecondary, 28.0f)
                       ->gameObject();
   s.closeButton = kit::MakeButton(scene, "CloseButton", panel, "Close", kBottom, {0, 24}, {260, 80});
+  s.escapeButton = s.closeButton;
 }
 
 void FillStore(Scene& scene, Transform* root, StoreUi&) {

@@ -12,10 +12,13 @@
 #include "app/lib/App.hpp"
 #include "app/lib/AppOptions.hpp"
 #include "app/lib/AutoplayAim.hpp"
+#include "engine/core/KeyValueStore.hpp"
 #include "game/combat/Arrow.hpp"
 #include "game/combat/Avatar.hpp"
 #include "game/combat/EventDispatcher.hpp"
 #include "game/combat/HitData.hpp"
+#include "game/profile/ItemLibrary.hpp"
+#include "game/profile/PlayerData.hpp"
 #include "game/support/CombatWorld.hpp"
 #include "play/support/LevelSession.hpp"
 #include "support/TestWorld.hpp"
@@ -159,7 +162,7 @@ TEST(AutoplayRun, AFreshPlayerGetsThroughTheTutorialAndTheFirstLevel) {
   EXPECT_EQ(r.code, 0) << r.err;
   const std::string head = "autoplay: completed 2, failed 0, frames ";
   ASSERT_EQ(r.out.rfind(head, 0), 0u) << r.out;
-  const std::string count = r.out.substr(head.size());
+  const std::string count = r.out.substr(head.size(), r.out.find('\n') + 1 - head.size());
   ASSERT_TRUE(count.size() >= 2 && count.back() == '\n' &&
               count.find_first_not_of("0123456789") == count.size() - 1)
       << "one line, ending in the frame count: " << r.out;
@@ -228,7 +231,50 @@ TEST(AutoplayRun, AFrameBoundStopsItWithTheSummary) {
   o.dataDir = folder.path().string();
   const GameRun r = RunGame(o);
   EXPECT_EQ(r.code, 0) << r.err;
-  EXPECT_EQ(r.out, "autoplay: completed 0, failed 0, frames 200\n");
+  EXPECT_EQ(r.out, "autoplay: completed 0, failed 0, frames 200\nautoplay: coins picked 0, balance 0, items bought 0\n");
+}
+
+TEST(AutoplayRun, CoinsPickedUpEndInTheBalanceAndBuyItemsThroughTheEquipmentScreens) {
+  testing_support::TempFolder folder;
+  AppOptions o;
+  o.autoplay = true;
+  o.levels = 12;
+  o.seed = 1;
+  o.seedGiven = true;
+  o.frames = 60 * 60 * 12;
+  o.dataDir = folder.path().string();
+  const GameRun r = RunGame(o);
+  ASSERT_EQ(r.code, 0) << r.err;
+  int picked = -1, balance = -1, bought = -1;
+  const size_t at = r.out.find("\nautoplay: coins picked ");
+  ASSERT_NE(at, std::string::npos) << r.out;
+  ASSERT_EQ(std::sscanf(r.out.c_str() + at, "\nautoplay: coins picked %d, balance %d, items bought %d", &picked,
+                        &balance, &bought),
+            3)
+      << r.out;
+  EXPECT_GT(picked, 0);
+  EXPECT_GE(bought, 1) << "twelve levels pay for the cheapest item";
+
+  engine::KeyValueStoreOptions so;
+  so.folder = folder.path().string();
+  engine::KeyValueStore store(so);
+  store.Load();
+  game::PlayerData saved = game::PlayerData::LoadPlayerData(0, {.settings = &store, .utcNowTicks = {}, .random = {}});
+  EXPECT_EQ(saved.GetCurrencyAmount("Coins"), balance);
+  const game::ItemSaveData& items = saved.GetItemData("Equipment");
+  // Owned: the default bow, the free cap from the tutorial, and what was bought, each worn.
+  ASSERT_EQ(items.OwnedItems.size(), 2u + static_cast<size_t>(bought));
+  int spent = 0;
+  for (const std::string& id : items.OwnedItems) {
+    if (id == "bow_wood" || id == "hat_cap") continue;
+    const game::ItemData* item = game::ItemLibrary::Find(id);
+    ASSERT_NE(item, nullptr) << id;
+    spent += item->cost.Amount;
+    EXPECT_NE(std::find(items.EquippedItems.begin(), items.EquippedItems.end(), std::optional<std::string>(id)),
+              items.EquippedItems.end())
+        << id << " was bought but is not worn";
+  }
+  EXPECT_EQ(balance, picked - spent);
 }
 
 }  // namespace

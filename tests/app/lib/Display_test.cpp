@@ -3,7 +3,11 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/lib/App.hpp"
 #include "engine/core/Application.hpp"
@@ -33,6 +37,24 @@ TEST(Display, HeadlessNeedsNoVideo) {
   world.Frames(1);
   EXPECT_EQ(engine::Screen::width(), 400);
   EXPECT_TRUE(d.PumpEvents());
+}
+
+// No display: the run stops with one line that says how to run without one, instead of
+// playing in a driver that shows nothing.
+TEST(Display, AWindowWithoutADisplayIsRefusedWithTheWayOut) {
+  std::vector<std::pair<std::string, std::string>> saved;
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+    if (const char* v = std::getenv(name)) saved.emplace_back(name, v);
+    unsetenv(name);
+  }
+  testing_support::TestWorld world;
+  Display d(world.engine(), AppOptions{});
+  std::string error;
+  EXPECT_FALSE(d.Open(&error));
+  for (const auto& [name, value] : saved) setenv(name.c_str(), value.c_str(), 1);
+  EXPECT_NE(error.find("--headless"), std::string::npos) << error;
+  EXPECT_NE(error.find("--screenshot"), std::string::npos) << error;
+  EXPECT_EQ(error.find('\n'), std::string::npos) << error;
 }
 
 class WindowDisplay : public ::testing::Test {
@@ -151,10 +173,12 @@ TEST_F(WindowDisplay, FocusLossPausesAndReleasesHeldPointers) {
   ASSERT_EQ(Input::touchCount(), 1);
   Window(SDL_WINDOWEVENT_FOCUS_LOST);
   EXPECT_TRUE(display->paused());
+  EXPECT_TRUE(display->notices().paused()) << "the Paused banner is up";
   EXPECT_EQ(pauses, std::vector<bool>{true});
   Mouse(SDL_MOUSEBUTTONUP, 50, 50);  // ignored while paused
   Window(SDL_WINDOWEVENT_FOCUS_GAINED);
   EXPECT_FALSE(display->paused());
+  EXPECT_FALSE(display->notices().paused());
   EXPECT_EQ(pauses, (std::vector<bool>{true, false}));
   world.Frames(1);
   ASSERT_EQ(Input::FrameEvents().size(), 1u);
@@ -227,6 +251,8 @@ TEST_F(WindowDisplay, F12SavesTheFrameIntoTheDataFolder) {
     std::string name = f.path().filename().string();
     EXPECT_EQ(name.rfind("blinkbow-", 0), 0u) << name;
     EXPECT_EQ(f.path().extension(), ".png");
+    EXPECT_EQ(display->notices().note(), AppNotices::Text("App.ScreenshotSaved", "Screenshot saved") + ": " + name)
+        << "the player is told the file's name";
     ++shots;
   }
   EXPECT_EQ(shots, 1);

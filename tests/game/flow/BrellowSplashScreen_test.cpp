@@ -6,6 +6,7 @@
 
 #include "engine/core/Scene.hpp"
 #include "engine/ui/Button.hpp"
+#include "engine/ui/Label.hpp"
 #include "game/flow/SplashPresentation.hpp"
 #include "game/support/SpineWorld.hpp"
 #include "platform/RecordingWebBrowser.hpp"
@@ -77,6 +78,17 @@ TEST_F(Splash, ThePolicyButtonOpensTheShippedPageAsAFileAddress) {
   EXPECT_EQ(browser.opened[0].rfind("file:///", 0), 0u) << browser.opened[0];
   EXPECT_NE(browser.opened[0].find("/privacy.html"), std::string::npos);
   EXPECT_EQ(FileUrl("/a b/c%d.html"), "file:///a%20b/c%25d.html");
+}
+
+TEST_F(Splash, ThePolicyButtonAlsoShowsWhereThePageIs) {
+  Build();
+  auto* text = world.w.Create("PolicyPath", &panel->transform())->AddComponent<engine::Label>();
+  splash->privacyPathText = text;
+  EXPECT_EQ(text->text, "");
+  splash->_OnPrivacyPolicyClicked();
+  EXPECT_EQ(text->text.rfind("Privacy policy: /", 0), 0u) << text->text;
+  EXPECT_NE(text->text.find("privacy.html"), std::string::npos) << text->text;
+  EXPECT_EQ(text->text.find("file:"), std::string::npos) << "a path the player can open by hand";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/assets/AssetPaths.hpp"
+#include "engine/assets/JsonAssets.hpp"
 #include "game/profile/EquipmentItemData.hpp"
 #include "game/profile/ExampleItemData.hpp"
 #include "game/ui/ItemIcons.hpp"
@@ -78,6 +79,9 @@ TEST_F(ItemLibraryTest, AFolderLoadsWhatItCanAndNamesTheRest) {
 }
 
 TEST_F(ItemLibraryTest, TheShippedItemsAreCompleteAndEachHasAnIcon) {
+  // The items name the templates of their worn looks, which must exist.
+  testing_support::TestWorld world;
+  const auto assets = engine::InstallJsonAssets(world.engine());
   std::vector<std::string> errors;
   ItemLibrary::LoadFolder(engine::AssetPaths::Root() / ItemLibrary::kFolder, &errors);
   EXPECT_TRUE(errors.empty()) << errors.front();

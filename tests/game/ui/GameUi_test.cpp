@@ -2,6 +2,7 @@
 // newer Show cuts short, the A/B template lookup and the full-screen input relay.
 #include "game/ui/GameUi.hpp"
 
+#include <SDL_keycode.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,7 +14,11 @@
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "game/support/SpineWorld.hpp"
+#include "engine/core/Input.hpp"
+#include "engine/ui/Button.hpp"
+#include "game/ui/CurrencyContainerUi.hpp"
 #include "game/ui/HudUi.hpp"
+#include "game/ui/SettingsUi.hpp"
 #include "game/ui/TutorialUi.hpp"
 
 namespace game {
@@ -196,6 +201,42 @@ TEST(GameUiInput, WorldToCanvasIsMeasuredFromTheCanvasCentre) {
   const engine::Vector2 upRight = gameUi->WorldToCanvas({1, 1, 0});
   EXPECT_GT(upRight.x, 0.0f);
   EXPECT_GT(upRight.y, 0.0f);
+}
+
+// Esc goes to the top shown screen that answers it: settings close (as their close button
+// would), a screen without an answer (the coin pill) lets it through, and below a menu screen
+// the HUD's back button gets it only once the menu screen is gone.
+TEST_F(ScreenShow, EscClosesTheTopMenuScreenThenPressesTheHudsBackButton) {
+  HudUi* hud = gameUi->hudUi();
+  SettingsUi* settings = gameUi->settingsUi();
+  CurrencyContainerUi* coins = gameUi->coinContainerUi();  // created last: on top, passive
+  ASSERT_TRUE(hud && settings && coins && hud->backButton);
+  int backPresses = 0;
+  hud->backButton->onClick.push_back([&] { ++backPresses; });
+  hud->Show(true);
+  settings->Show(true);
+  coins->Show(true);
+  auto esc = [&] {
+    engine::Input::QueueKey({SDLK_ESCAPE, true});
+    world.w.Frames(1);
+    engine::Input::QueueKey({SDLK_ESCAPE, false});
+    world.w.Frames(1);
+  };
+
+  esc();
+  world.w.Seconds(0.5f);  // the close fades out
+  EXPECT_FALSE(settings->gameObject().activeSelf());
+  EXPECT_TRUE(coins->gameObject().activeSelf());
+  EXPECT_EQ(backPresses, 0);
+
+  esc();
+  EXPECT_EQ(backPresses, 1);
+  EXPECT_TRUE(hud->gameObject().activeSelf()) << "no game controller here to leave the level";
+
+  hud->Show(false);
+  esc();  // nothing answers: nothing happens
+  EXPECT_EQ(backPresses, 1);
+  EXPECT_TRUE(coins->gameObject().activeSelf());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/render/Camera.hpp"
+#include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "game/combat/Avatar.hpp"
@@ -219,8 +220,8 @@ TEST_F(HudTest, JoystickRestsWhereTheKnobStartedAndFollowsScreenPositions) {
   ASSERT_TRUE(hud->joystickTop);
   const Vector3 rest = hud->joystickStartingPos;
   // Bottom-left, as the template lays it out (one canvas unit is one pixel at 1280 x 720).
-  EXPECT_NEAR(rest.x, 200.0f, 0.01f);
-  EXPECT_NEAR(rest.y, 200.0f, 0.01f);
+  EXPECT_NEAR(rest.x, 140.0f, 0.01f);
+  EXPECT_NEAR(rest.y, 140.0f, 0.01f);
   hud->SetJoystickBottomPosition({500, 300, 0});
   hud->SetJoystickTopPosition({560, 340, 0});
   world.w.Frames(1);  // a layout pass keeps hand-set positions
@@ -233,6 +234,31 @@ TEST_F(HudTest, JoystickRestsWhereTheKnobStartedAndFollowsScreenPositions) {
   hud->ShowJoystick(false);
   EXPECT_FALSE(hud->joystickBottom->activeSelf());
   EXPECT_FALSE(hud->joystickTop->activeSelf());
+}
+
+// At rest the ring keeps out of play: drawn small and faint in its corner, full from the press
+// to the release.
+TEST_F(HudTest, JoystickIsSmallAndFaintAtRestAndFullWhileDragged) {
+  auto drawn = [](SceneObject* part) {
+    const auto* group = part->GetComponent<engine::CanvasGroup>();
+    return std::pair{part->transform().lossyScale().x, group ? group->alpha : 1.0f};
+  };
+  hud->CenterJoystick();
+  for (SceneObject* part : {hud->joystickBottom.get(), hud->joystickTop.get()}) {
+    EXPECT_NEAR(drawn(part).first, hud->joystickRestScale, 1e-4f) << part->name;
+    EXPECT_NEAR(drawn(part).second, hud->joystickRestAlpha, 1e-4f) << part->name;
+  }
+  EXPECT_LT(hud->joystickRestScale, 0.5f);
+  EXPECT_LT(hud->joystickRestAlpha, 0.5f);
+  hud->SetJoystickBottomPosition({500, 300, 0});
+  hud->SetJoystickTopPosition({560, 340, 0});
+  for (SceneObject* part : {hud->joystickBottom.get(), hud->joystickTop.get()}) {
+    EXPECT_NEAR(drawn(part).first, 1.0f, 1e-4f) << part->name;
+    EXPECT_NEAR(drawn(part).second, 1.0f, 1e-4f) << part->name;
+  }
+  hud->CenterJoystick();  // the release
+  EXPECT_TRUE(hud->joystickResting());
+  EXPECT_NEAR(drawn(hud->joystickBottom.get()).first, hud->joystickRestScale, 1e-4f);
 }
 
 }  // namespace

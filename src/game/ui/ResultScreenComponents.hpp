@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+/// Registers the record table's component types with the scene loader.
+void RegisterResultScreenComponents();
+
+}  // namespace game
