@@ -37,7 +37,11 @@ void Buoyancy::Float(WaterBody& water) {
 }
 
 void Buoyancy::OnTriggerStay(engine::Collider& other) {
-  if (WaterBody* w = other.GetComponent<WaterBody>()) Float(*w);
+  if (lastWaterCollider_.get() != &other) {
+    lastWaterCollider_ = &other;
+    lastWater_ = other.GetComponent<WaterBody>();
+  }
+  if (WaterBody* w = lastWater_.get()) Float(*w);
 }
 
 }  // namespace game

@@ -31,6 +31,11 @@ class Buoyancy : public engine::Component {
   void Fields(engine::FieldVisitor& v) override;
   void Start() override;
   void OnTriggerStay(engine::Collider& other) override;
+
+ private:
+  // The last water touched, so a step in the same pool looks nothing up.
+  engine::Ref<engine::Collider> lastWaterCollider_;
+  engine::Ref<WaterBody> lastWater_;
 };
 
 }  // namespace game
