@@ -86,6 +86,7 @@ bool CharacterController::ContainsLocal(const Vector3& p, const Vector3& scale) 
 
 void CharacterController::Build() {
   controller_ = true;
+  placedValid_ = false;
   Collider::Build();
   if (!object_) return;
   object_->setCollisionFlags(object_->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -228,7 +229,8 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
     return flags_;
   }
   Vector3 centre = ShapeCenterWorld();
-  Depenetrate(centre);
+  if (bodyTouched_ || !placedValid_ || (start - placed_).sqrMagnitude() > 1e-10f) Depenetrate(centre);
+  bodyTouched_ = false;
   Vector3 from = centre;
   float feet = from.y - 0.5f * std::max(height * builtScale_.y, 2.0f * radius * std::max(builtScale_.x, builtScale_.z));
   Vector3 ground;
@@ -242,6 +244,8 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
   }
 
   PlaceAt(centre);
+  placed_ = t.position();
+  placedValid_ = true;
   flags_ = static_cast<CollisionFlags>(flags);
   float dt = Time::deltaTime();
   velocity_ = dt > 0.0f ? (t.position() - start) / dt : Vector3::zero();

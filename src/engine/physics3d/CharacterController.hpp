@@ -57,8 +57,14 @@ class CharacterController final : public Collider {
   /// Up by `climb` (and any upward motion), across with sliding, then down; returns the flags.
   unsigned Slide(Vector3& centre, const Vector3& motion, float climb, Vector3& ground, bool& landed) const;
 
+  friend class Physics3DWorld;
   CollisionFlags flags_ = CollisionNone;
   Vector3 velocity_;
+  // The capsule only needs pushing out of things when a body touched it in a step or its
+  // transform was moved from where the last Move left it.
+  Vector3 placed_;
+  bool placedValid_ = false;
+  bool bodyTouched_ = true;
 };
 
 }  // namespace engine

@@ -240,6 +240,8 @@ void Physics3DWorld::FindContacts() {
       continue;
     }
     if (a->isTrigger) continue;
+    for (Collider* c : {a, b})
+      if (c->isController()) static_cast<CharacterController*>(c)->bodyTouched_ = true;
     ContactPair3D pair;
     pair.a = a;
     pair.b = b;

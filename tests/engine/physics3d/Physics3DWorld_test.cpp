@@ -164,3 +164,15 @@ TEST(CharacterController, PushesADynamicBodyItWalksInto) {
   EXPECT_GT(crate->transform().position().z, 4.0f);
   EXPECT_LT(c->transform().position().z, crate->transform().position().z - 0.9f);  // never through it
 }
+
+TEST(CharacterController, PlacedIntoAWallItIsPushedOutOnItsNextMove) {
+  Physics3DTestWorld w;
+  w.StaticBox("floor", {0, -0.5f, 0}, {40, 1, 40});
+  w.StaticBox("wall", {0, 2, 3}, {40, 4, 1});  // its face at z = 2.5
+  auto* c = w.Character("me", {0, 0.02f, 0});
+  c->Move({0, -0.01f, 0});
+  c->transform().SetPosition({0, 0.02f, 2.3f});  // 0.3 into the wall
+  c->Move({0, -0.01f, 0});
+  EXPECT_LE(c->transform().position().z, 2.0f + 0.01f);
+  EXPECT_TRUE(c->isGrounded());
+}
