@@ -89,6 +89,8 @@ void FillMainMenu(Scene& scene, Transform* root, MainMenuUi& s) {
   s.settingsButton =
       kit::MakeButton(scene, "SettingsButton", root, "Settings", kTopRight, {-28, -28}, {200, 64}, kit::kSecondary, 30.0f);
   s.quitButton = kit::MakeButton(scene, "QuitButton", root, "Quit", kTopLeft, {28, -28}, {160, 64}, kit::kSecondary, 30.0f);
+  s.freeRoamButton = kit::MakeButton(scene, "FreeRoamButton", root, "Free roam", {1.0f, 0.0f}, {-40, kNavBarHeight + 60},
+                                     {220, 72}, kit::kSecondary, 30.0f);
 }
 
 void FillNavBar(Scene& scene, Transform* root, NavBarUi& s) {
