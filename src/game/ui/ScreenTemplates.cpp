@@ -41,8 +41,7 @@ using engine::Transform;
 using engine::Vector2;
 namespace kit = uikit;
 
-constexpr Vector2 kTop{0.5f, 1.0f}, kCentre{0.5f, 0.5f}, kBottom{0.5f, 0.0f};
-constexpr Vector2 kTopLeft{0.0f, 1.0f}, kTopRight{1.0f, 1.0f}, kBottomCentre{0.5f, 0.0f};
+using namespace uikit::anchors;
 
 /// The screen's root: fills the screens parent and carries the fading group and the screen.
 template <class T>
