@@ -205,7 +205,6 @@ EquipmentButton* MakeEquipmentButton(Scene& scene, Transform* parent, const char
 void FillEquipment(Scene& scene, Transform* root, EquipmentUi& s) {
   // The figure stands left of centre (the menu camera moves to it); the worn items run down
   // beside it, every item sits in the grid on the right; the navigation bar keeps the bottom.
-  constexpr Vector2 kLeft{0.0f, 0.5f}, kRight{1.0f, 0.5f};
   struct Slot {
     const char* name;
     const char* caption;
