@@ -51,6 +51,11 @@ std::array<SoundInfo, 21> MakeInfos() {
   return infos;
 }
 
+std::array<engine::ClipRef, 21>& Cache() {
+  static std::array<engine::ClipRef, 21> cache;
+  return cache;
+}
+
 std::size_t IndexOf(SoundId id) {
   const auto i = static_cast<std::size_t>(id);
   return i < Recipes().size() ? i : 0;
@@ -80,9 +85,14 @@ engine::ClipRef SoundBank::Synthesize(SoundId id) {
   return engine::AudioClip::FromFloat(r.info.name, std::move(b.samples), 1, b.sampleRate);
 }
 
+int SoundBank::CachedCount() {
+  int n = 0;
+  for (const engine::ClipRef& clip : Cache()) n += clip != nullptr;
+  return n;
+}
+
 engine::ClipRef SoundBank::Get(SoundId id) {
-  static std::array<engine::ClipRef, 21> cache;
-  engine::ClipRef& slot = cache[IndexOf(id)];
+  engine::ClipRef& slot = Cache()[IndexOf(id)];
   if (!slot) slot = Synthesize(id);
   return slot;
 }

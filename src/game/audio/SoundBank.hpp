@@ -48,6 +48,8 @@ class SoundBank {
   static const SoundInfo& Info(SoundId id);
   /// The clip, synthesized on the first call for that id. Never null.
   static engine::ClipRef Get(SoundId id);
+  /// How many clips the cache holds.
+  static int CachedCount();
   /// Renders a fresh copy without touching the cache (tools, tests).
   static engine::ClipRef Synthesize(SoundId id);
 };
