@@ -613,7 +613,9 @@ RunResult RunLevel(const Options& o, const std::string& scene, Pass pass, std::F
     r.stuckAtStart = StuckArrows();
   }
 
-  app::Autoplay autoplay({.skipMenus = true});
+  app::AutoplayOptions play;
+  play.skipMenus = true;
+  app::Autoplay autoplay(play);
   ShotCounter shots;
   RawWorld raw;
   engine::Physics2DWorld* physics = engine::Physics2DWorld::Current();
