@@ -58,6 +58,8 @@ std::filesystem::path Folder() {
     engine::Application::SetPersistentDataPath(f.string());
     static const std::string kept = f.string();
     std::atexit([] { std::filesystem::remove_all(kept); });
+    // Every input must reach the reader: a card without a folder would refuse them all unread.
+    if (Brellow::MemoryCard::PathFor("fuzz").empty()) std::abort();
     return f;
   }();
   return folder;
@@ -75,11 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   std::string error;
   auto first = Brellow::MemoryCard::Load<Save>("fuzz", &error);
-  if (!first) {
-    // Only a refusal of the bytes themselves is expected here, never of the folder.
-    if (error.find("data folder") != std::string::npos) std::abort();
-    return 0;
-  }
+  if (!first) return 0;
   if (!Brellow::MemoryCard::Save(*first, "again", &error)) std::abort();
   const std::string written = Bytes(Folder() / "again.dat");
   auto second = Brellow::MemoryCard::Load<Save>("again", &error);

@@ -41,6 +41,7 @@
 #include "game/world/WorldComponents.hpp"
 #include "game/hazards/HazardComponents.hpp"
 #include "game/decor/DecorComponents.hpp"
+#include "game/freeroam/FreeRoamComponents.hpp"
 
 namespace game {
 
@@ -68,6 +69,7 @@ void RegisterGameComponents() {
   RegisterAimMarkerSprites();
   RegisterHazardComponents();
   RegisterDecorComponents();
+  RegisterFreeRoamComponents();
 }
 
 }  // namespace game

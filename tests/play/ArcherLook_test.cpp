@@ -22,6 +22,7 @@
 #include "game/flow/GameConfig.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/flow/LevelManager.hpp"
+#include "play/support/ConfiguredLevels.hpp"
 #include "play/support/LevelSession.hpp"
 
 namespace {
@@ -29,17 +30,7 @@ namespace {
 using game::AvatarArcher;
 using Order = std::pair<int, int>;  // sorting layer, sorting order
 
-std::vector<std::string> ConfiguredLevels() {
-  std::string error;
-  const auto config =
-      game::GameConfig::LoadFile((engine::AssetPaths::Root() / game::GameConfig::kAssetPath).string(), &error);
-  EXPECT_TRUE(config) << error;
-  std::vector<std::string> names;
-  if (!config) return names;
-  for (const auto& r : config->tutorialLevels) names.push_back(game::GameManager::SceneNameOf(r.path));
-  for (const auto& r : config->levels) names.push_back(game::GameManager::SceneNameOf(r.path));
-  return names;
-}
+using testing_support::ConfiguredLevels;
 
 Order OrderOf(const engine::Renderer& r) { return {r.sortingLayer, r.sortingOrder}; }
 

@@ -22,6 +22,7 @@
 #include "game/world/Door.hpp"
 #include "game/world/GameCamera.hpp"
 #include "app/lib/Autoplay.hpp"
+#include "play/support/ConfiguredLevels.hpp"
 #include "play/support/LevelSession.hpp"
 
 namespace {
@@ -29,17 +30,7 @@ namespace {
 namespace fs = std::filesystem;
 using game::LevelManager;
 
-std::vector<std::string> ConfiguredLevels() {
-  std::string error;
-  const auto config =
-      game::GameConfig::LoadFile((engine::AssetPaths::Root() / game::GameConfig::kAssetPath).string(), &error);
-  EXPECT_TRUE(config) << error;
-  std::vector<std::string> names;
-  if (!config) return names;
-  for (const auto& r : config->tutorialLevels) names.push_back(game::GameManager::SceneNameOf(r.path));
-  for (const auto& r : config->levels) names.push_back(game::GameManager::SceneNameOf(r.path));
-  return names;
-}
+using testing_support::ConfiguredLevels;
 
 /// "Level 10" -> "Level_10": level names as test names.
 std::string LevelTestName(const ::testing::TestParamInfo<std::string>& param) {

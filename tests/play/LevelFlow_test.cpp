@@ -18,6 +18,7 @@
 #include "game/world/CoinPickup.hpp"
 #include "engine/physics2d/Collider2D.hpp"
 #include "game/world/Door.hpp"
+#include "game/world/GameCamera.hpp"
 #include "play/support/LevelSession.hpp"
 
 namespace {
@@ -176,6 +177,8 @@ TEST_P(LevelControlType, PicksTheInputModeFromTheProfile) {
   EXPECT_EQ(level->playerInput() == level->tapPlayerInput.get(), c.tap);
   EXPECT_EQ(level->playerInput() == level->dragPlayerInput.get(), !c.tap);
   EXPECT_EQ(gm->gameUi->hudUi()->joystickTop->activeSelf(), !c.tap) << "the tap mode hides the joystick";
+  ASSERT_NE(gm->gameUi->cam.get(), nullptr);
+  EXPECT_EQ(gm->gameUi->cam.get(), level->gameCamera->cam.get()) << "the UI root took the level camera";
 }
 
 INSTANTIATE_TEST_SUITE_P(StoredValues, LevelControlType,

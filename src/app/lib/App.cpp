@@ -16,6 +16,7 @@
 #include "game/localization/LanguageSetting.hpp"
 #include "game/localization/LocManager.hpp"
 #include "game/localization/LocalizationAsset.hpp"
+#include "game/profile/NumberCulture.hpp"
 #include "game/profile/PlayerData.hpp"
 
 #include <algorithm>
@@ -275,6 +276,7 @@ int App::Run() {
   }
 
   engine::Application::SetHeadless(o.headless);
+  game::NumberCulture::SetCurrent(game::NumberCulture::FromSystemLocale());
   if (!o.lang.empty()) {
     std::string note;
     const std::string code = game::ServedCodeFor(o.lang, note);

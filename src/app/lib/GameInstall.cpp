@@ -8,6 +8,7 @@
 #include "engine/core/Scene.hpp"
 #include "engine/physics2d/Physics2DComponents.hpp"
 #include "engine/physics2d/Physics2DWorld.hpp"
+#include "engine/physics3d/Physics3DWorld.hpp"
 #include "engine/ui/UiComponents.hpp"
 #include "game/GameComponents.hpp"
 #include "game/combat/FigureLayers.hpp"
@@ -17,6 +18,7 @@ namespace app {
 
 struct GameInstall::Impl {
   std::unique_ptr<engine::Physics2DWorld> physics;
+  std::unique_ptr<engine::Physics3DWorld> physics3d;
   std::unique_ptr<engine::JsonAssets> assets;
 };
 
@@ -30,6 +32,7 @@ GameInstall::GameInstall(engine::Engine& e, const AppOptions&) : impl_(std::make
   game::RegisterAudioComponents();
   game::RegisterGameComponents();
   impl_->physics = std::make_unique<engine::Physics2DWorld>(e);
+  impl_->physics3d = std::make_unique<engine::Physics3DWorld>(e);
   game::figure_layers::SetupFigureLayerCollisions();
 }
 

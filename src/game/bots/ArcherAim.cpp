@@ -69,9 +69,13 @@ Vector2 ArcherAim::SweepDirection(float t) const {
 
 void ArcherAim::Release() const {
   AvatarArcher* a = archer.get();
-  if (!a || !a->HasArrow()) return;
-  a->AimAt(dir, forceT);
-  a->ShootArrow();
+  if (!a) return;
+  // An arrow that could not be nocked leaves nothing to shoot (or only the last one, already
+  // loosed, which must not score twice), but the arms still come down.
+  if (a->HasArrow() && !a->CurrentArrow()->HasBeenShot()) {
+    a->AimAt(dir, forceT);
+    a->ShootArrow();
+  }
   a->RestArms(true);
 }
 

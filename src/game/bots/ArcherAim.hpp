@@ -39,8 +39,8 @@ struct ArcherAim {
   /// ease, sweepSeconds long).
   static std::shared_ptr<ArcherAim> Begin(AvatarArcher& shooter, const Avatar& target, float spread, float sweepSeconds);
 
-  /// Final aim onto the solution, the shot, arms down. Nothing when the archer is gone or
-  /// holds no arrow.
+  /// Final aim onto the solution, the shot, arms down. Nothing when the archer is gone; only
+  /// the arms come down when it holds no arrow.
   void Release() const;
 
   /// The sweep's aim at progress t (clamped to [0, 1]).

@@ -84,6 +84,7 @@ void AvatarArcher::Fields(engine::FieldVisitor& v) {
 
 void AvatarArcher::Awake() {
   AvatarRagdoll::Awake();
+  teleportIcons.reserve(2);
   if (engine::LineRenderer* line = aimLine.get()) {
     line->SetPositionCount(kLinePointCount);
     if (engine::SpriteRenderer* marker = aimHitMarker.get()) marker->gameObject().SetActive(false);
@@ -393,7 +394,7 @@ void AvatarArcher::TeleportToArrow() {
     break;
   }
   const Vector3 p = a->transform().position();
-  StartRoutine(ITeleportParticleHelper());
+  StartRoutine(_TeleportParticleHelper(p));
   const Vector2 v = a->Velocity();
   // A climbing arrow keeps its lift: the body may rise past the arrow's apex.
   MoveBodyTo(p, Vector2(v.x * 0.5f, v.y < 0.0f ? v.y * 0.5f : v.y));
@@ -404,7 +405,7 @@ void AvatarArcher::TeleportToArrow() {
 }
 
 void AvatarArcher::TeleportTo(const Vector3& to) {
-  StartRoutine(ITeleportParticleHelper());
+  StartRoutine(_TeleportParticleHelper(to));
   MoveBodyTo(to, Vector2());
   if (Torso()) EffectsManager::CreateTextFadeEffect("TELEPORT", Torso()->transform().position(), false, 10.0f);
 }
@@ -429,7 +430,7 @@ void AvatarArcher::MoveBodyTo(const Vector3& to, Vector2 velocity) {
   }
 }
 
-engine::Routine AvatarArcher::ITeleportParticleHelper() {
+engine::Routine AvatarArcher::_TeleportParticleHelper(Vector3) {
   engine::ParticleSystem* ps = teleportParticle.get();
   if (!ps) co_return;
   ps->Play();

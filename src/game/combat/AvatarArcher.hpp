@@ -146,7 +146,8 @@ class AvatarArcher : public AvatarRagdoll {
   void Jump();
   engine::Routine IDelayRestArms(float seconds);
   /// Leaves the teleport particle at the departure point for one frame, then puts it back.
-  engine::Routine ITeleportParticleHelper();
+  /// `toPos` is not used: the particle stays where the body left.
+  engine::Routine _TeleportParticleHelper(engine::Vector3 toPos);
   /// Shifts the direct-child parts so the torso lands on `to`; every part gets `velocity` and a
   /// random spin.
   void MoveBodyTo(const engine::Vector3& to, engine::Vector2 velocity);

@@ -2,6 +2,7 @@
 
 #include <cfloat>
 
+#include "engine/core/Engine.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/Transform.hpp"
@@ -12,6 +13,7 @@
 #include "game/combat/EventDispatcher.hpp"
 #include "game/combat/FigureLayers.hpp"
 #include "game/combat/Rigidbody2DBalance.hpp"
+#include "game/decor/OutlineEffect.hpp"
 
 namespace game {
 
@@ -20,7 +22,7 @@ using engine::Transform;
 using engine::Vector2;
 using engine::Vector3;
 
-static_assert(AvatarRagdoll::kDeadBodyPartLayer == figure_layers::kDeadBodyPart);
+static_assert(AvatarRagdoll::_deadBodyPartLayerNumber == figure_layers::kDeadBodyPart);
 
 void AvatarRagdoll::Fields(engine::FieldVisitor& v) {
   Avatar::Fields(v);
@@ -94,7 +96,8 @@ void AvatarRagdoll::DeactiveBalencersForSeconds(float seconds) {
 }
 
 void AvatarRagdoll::Explode() {
-  // Figures carry no outline effect in this game, so there is none to remove here.
+  // A highlighted figure loses its rim with its body.
+  if (OutlineEffect* outline = gameObject().GetComponent<OutlineEffect>()) engine::Engine::Get().Destroy(outline);
   for (auto& b : balancers)
     if (Rigidbody2DBalance* balancer = b.get()) balancer->SetEnabled(false);
   for (auto& [name, ref] : bodyParts) {
@@ -110,7 +113,7 @@ void AvatarRagdoll::Explode() {
     const float spin = engine::Random::Range(-f, f);
     part->AddForce({x, y}, engine::ForceMode2D::Impulse);
     part->AddTorque(spin, engine::ForceMode2D::Impulse);
-    part->gameObject().layer = kDeadBodyPartLayer;
+    part->gameObject().layer = _deadBodyPartLayerNumber;
   }
 }
 

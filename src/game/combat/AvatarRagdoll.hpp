@@ -26,7 +26,8 @@ class AvatarRagdoll : public Avatar {
  public:
   ENGINE_COMPONENT(AvatarRagdoll)
 
-  static constexpr int kDeadBodyPartLayer = 12;
+  /// The physics layer body parts move to on death.
+  static constexpr int _deadBodyPartLayerNumber = 12;
   /// Times the push vector given to GettingHitHelper: hazards push with (unit direction) x 15.
   static constexpr float kDamagePush = 15.0f;
   static constexpr float kPushScale = 3.0f;

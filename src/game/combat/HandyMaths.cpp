@@ -4,6 +4,7 @@
 
 #include "engine/core/Transform.hpp"
 #include "engine/physics2d/Physics2DWorld.hpp"
+#include "engine/physics3d/Physics3DWorld.hpp"
 
 namespace game {
 
@@ -22,7 +23,10 @@ Vector2 HandyMaths::Gravity2D() {
   return {0.0f, -9.81f};
 }
 
-Vector3 HandyMaths::Gravity3D() { return {0.0f, -9.81f, 0.0f}; }
+Vector3 HandyMaths::Gravity3D() {
+  if (auto* w = engine::Physics3DWorld::Current()) return w->gravity();
+  return engine::Physics3DSettings{}.gravity;
+}
 
 // The horizontal part of gravity is ignored on purpose: flights are parabolas in y only.
 Vector2 HandyMaths::EvaluateBalisticPositionByTime2D(Vector2 startingPos, Vector2 startingVel, float time) {

@@ -24,8 +24,8 @@ class HandyMaths {
                                                      float angle);
   static engine::Quaternion CalculateRotationToPosition(const engine::Transform& transform, const engine::Vector3& to);
 
-  /// The world gravity the formulas read at every call (2D physics; the 3D form uses the same
-  /// default until a 3D world exists).
+  /// The world gravity the formulas read at every call: the 2D physics world's, and the 3D
+  /// world's for the 3D launch (each world's default when there is none).
   static engine::Vector2 Gravity2D();
   static engine::Vector3 Gravity3D();
 };

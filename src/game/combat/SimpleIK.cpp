@@ -86,8 +86,9 @@ bool SimpleIK::Init() {
     engine::Scene* scene = gameObject().scene();
     if (!scene) scene = &engine::Engine::Get().ActiveScene();
     engine::SceneObject* t = scene->CreateObject(gameObject().name + " Target");
-    t->transform().SetPositionAndRotation(transform().position(), transform().rotation());
     Target = &t->transform();
+    SetPositionRootSpace(*Target, GetPositionRootSpace(transform()));
+    SetRotationRootSpace(*Target, GetRotationRootSpace(transform()));
   }
   StartRotationTarget = GetRotationRootSpace(*Target);
 

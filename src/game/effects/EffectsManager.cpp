@@ -23,18 +23,13 @@ void EffectsManager::OnDestroy() {
   if (g_instance.get() == this) g_instance.Reset();
 }
 
-std::map<std::string, const engine::Template*>& EffectsManager::EffectsMap() {
-  static std::map<std::string, const engine::Template*> map;
-  return map;
-}
-
 void EffectsManager::ClearCache() {
-  EffectsMap().clear();
+  effectsMap.clear();
   searchesPerformed = 0;
 }
 
 const engine::Template* EffectsManager::Find(const std::string& id) {
-  auto& map = EffectsMap();
+  auto& map = effectsMap;
   if (auto it = map.find(id); it != map.end()) return it->second;
   EffectsManager* self = Instance();
   if (!self) return nullptr;

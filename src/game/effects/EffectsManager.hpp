@@ -37,13 +37,14 @@ class EffectsManager : public engine::Component {
   static TextFadeEffectObject* CreateTextFadeEffect(const std::string& text, const engine::Vector3& pos, bool isSuper,
                                                     float textSize = 10.0f);
 
+  /// Templates already looked up, by effect name; filled lazily, survives scene loads.
+  static inline std::map<std::string, const engine::Template*> effectsMap;
   /// Template-list searches done so far (each name is searched once).
   static int searchesPerformed;
   static void ClearCache();
 
  private:
   static const engine::Template* Find(const std::string& id);
-  static std::map<std::string, const engine::Template*>& EffectsMap();
 };
 
 }  // namespace game

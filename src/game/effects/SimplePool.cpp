@@ -6,9 +6,9 @@
 namespace game {
 
 engine::SceneObject* SimplePool::Instantiate() {
-  while (!stack_.empty()) {
-    engine::SceneObject* obj = stack_.back().get();
-    stack_.pop_back();
+  while (!stack.empty()) {
+    engine::SceneObject* obj = stack.back().get();
+    stack.pop_back();
     if (obj) {  // instances destroyed meanwhile are skipped
       obj->SetActive(true);
       return obj;
@@ -21,7 +21,7 @@ engine::SceneObject* SimplePool::Instantiate() {
 void SimplePool::AddToPool(engine::SceneObject* obj) {
   if (!obj) return;
   obj->SetActive(false);
-  stack_.emplace_back(obj);
+  stack.emplace_back(obj);
 }
 
 void SimplePool::AddToPoolIn(engine::SceneObject* obj, float time) {

@@ -17,11 +17,13 @@ class SimplePool : public engine::Component {
   engine::SceneObject* Instantiate();
   void AddToPool(engine::SceneObject* obj);
   void AddToPoolIn(engine::SceneObject* obj, float time);
-  size_t size() const { return stack_.size(); }
+  size_t size() const { return stack.size(); }
+
+  /// Inactive instances, last in first out; starts empty.
+  std::vector<engine::Ref<engine::SceneObject>> stack;
 
  private:
   engine::Routine IAddToPoolIn(engine::Ref<engine::SceneObject> obj, float time);
-  std::vector<engine::Ref<engine::SceneObject>> stack_;
 };
 
 }  // namespace game

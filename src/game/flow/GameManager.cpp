@@ -8,6 +8,7 @@
 #include "engine/core/Time.hpp"
 #include "engine/render/Camera.hpp"
 #include "game/audio/AudioManager.hpp"
+#include "game/flow/LevelManager.hpp"
 #include "game/flow/LoadingScreenUi.hpp"
 #include "game/profile/EquipmentItemManager.hpp"
 #include "game/ui/CurrencyContainerUi.hpp"
@@ -17,6 +18,7 @@
 #include "game/ui/LevelCompleteUi.hpp"
 #include "game/ui/MainMenuUi.hpp"
 #include "game/ui/NavBarUi.hpp"
+#include "game/world/GameCamera.hpp"
 #include "platform/Analytics.hpp"
 #include "platform/Consent.hpp"
 #include "platform/Haptics.hpp"
@@ -156,8 +158,10 @@ void GameManager::LoadTutorialLevel() { StartLoading("Tutorial", nullptr); }
 void GameManager::LoadCustomLevel(const std::string& levelName) { StartLoading(SceneNameOf(levelName), nullptr); }
 void GameManager::LoadMenuScene() { StartLoading("Menu", nullptr); }
 
-void GameManager::OnLevelLoaded(engine::Camera* levelCamera) {
-  if (gameUi) gameUi->cam = levelCamera;
+void GameManager::OnLevelLoaded(LevelManager* level) {
+  if (!gameUi) return;
+  GameCamera* camera = level ? level->gameCamera.get() : nullptr;
+  gameUi->cam = camera ? camera->cam.get() : nullptr;
 }
 
 void GameManager::OnLevelCompleted() {

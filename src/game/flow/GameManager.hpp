@@ -15,15 +15,12 @@
 #include "game/flow/PreGameData.hpp"
 #include "game/profile/PlayerData.hpp"
 
-namespace engine {
-class Camera;
-}
-
 namespace game {
 
 class GameUi;
 class BaseScreenUi;
 class EquipmentItemManager;
+class LevelManager;
 
 class GameManager : public engine::Component {
  public:
@@ -40,12 +37,12 @@ class GameManager : public engine::Component {
   PostGameData postgameData;
   PlayerData playerData;
   engine::Ref<GameUi> gameUi;
+  /// Bound to the profile at start, between the menu screens and the vibration setting.
+  engine::Ref<EquipmentItemManager> equipmentManager;
   GameConfig gameConfig;
   /// Asset file read into gameConfig at wake-up (relative to the asset folder); empty keeps the
   /// lists set on the object.
   std::string gameConfigFile = GameConfig::kAssetPath;
-  /// Bound to the profile at start, between the menu screens and the vibration setting.
-  engine::Ref<EquipmentItemManager> equipmentManager;
 
   void OnStartButtonPressed() { StartLevel(); }
   void StartTutorialLevel();
@@ -58,8 +55,9 @@ class GameManager : public engine::Component {
   bool LoadLevel(int world, int wave, OnLoadComplete callback);
   void LoadMenuScene();
 
-  /// The level's camera becomes the UI root's camera (called by a level when its scene starts).
-  void OnLevelLoaded(engine::Camera* levelCamera);
+  /// The level camera's camera becomes the UI root's camera (called by a level when its scene
+  /// starts).
+  void OnLevelLoaded(LevelManager* level);
   void OnLevelCompleted();
   void OnLevelFailed();
   void ReturnToMainMenuButtonPressed();

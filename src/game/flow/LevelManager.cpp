@@ -42,7 +42,7 @@ void LevelManager::Start() {
   if (!gm) return;
   Instance = this;
   levelNumber_ = gm->playerData.LevelProgress;
-  gm->OnLevelLoaded(gameCamera ? gameCamera->cam.get() : nullptr);
+  gm->OnLevelLoaded(this);
   Init();
 }
 

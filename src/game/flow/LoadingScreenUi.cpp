@@ -16,6 +16,9 @@ void LoadingScreenUi::Init(const std::string& scene, OnLoadComplete callback) {
 
 engine::Routine LoadingScreenUi::ILoad(std::string sceneName, OnLoadComplete callback) {
   std::shared_ptr<engine::AsyncOperation> op = engine::Engine::Get().scenes().LoadSceneAsync(sceneName);
+  // A load refused at once (no such scene) reports on the next frame: the caller switches its
+  // screens after starting the load, and would otherwise switch them over the fallback.
+  if (op->isDone) co_await engine::NextFrame();
   bool raised = false;
   while (!op->isDone) {
     co_await engine::NextFrame();

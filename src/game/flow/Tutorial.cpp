@@ -85,7 +85,7 @@ void Tutorial::SetText(const char* locId, const char* english) {
 engine::Routine Tutorial::ILoop() {
   auto analytics = []() -> platform::Analytics& { return platform::Analytics::Current(); };
   controlsContainerUi.Open(*this);
-  SetText("Tutorial.KillFirst", kKillText);
+  SetText(kKillTextId, kKillText);
   analytics().TutorialStepStarted(kStepKill1);
   auto killed = [this](int count) {
     return [this, count] { return !levelManager || levelManager->EnemiesKilledCount() != count; };
@@ -96,7 +96,7 @@ engine::Routine Tutorial::ILoop() {
   co_await engine::WaitSeconds(kPauseAfterFirstKill);
 
   teleportContainerUi.Open(*this);
-  SetText("Tutorial.Teleport", kTeleportText);
+  SetText(kTeleportTextId, kTeleportText);
   analytics().TutorialStepStarted(kStepKill2);
   // Not 1: two enemies dying in one frame (0 -> 2) complete this step as soon as it starts.
   if (!killed(1)()) co_await engine::WaitUntil(killed(1));

@@ -52,6 +52,9 @@ class Tutorial : public engine::Component {
   static constexpr const char* kStepKill2 = "kill_2";
   static constexpr const char* kKillText = "Aim and kill your first enemy.";
   static constexpr const char* kTeleportText = "Aim while the arrow is flying to TELEPORT to it.";
+  // The instruction line's table IDs; their English column holds the two texts above.
+  static constexpr const char* kKillTextId = "Tutorial.KillFirst";
+  static constexpr const char* kTeleportTextId = "Tutorial.Teleport";
   static constexpr float kPauseAfterFirstKill = 1.0f;  // seconds, game time
 
   TutorialContainerUi controlsContainerUi;

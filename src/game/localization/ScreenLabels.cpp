@@ -31,6 +31,7 @@ constexpr ScreenLabel kRows[] = {
     {"ItemPresentScreenUi", "Panel/Title", "ItemPresent.Title"},
     {"MainMenuUi", "QuitButton/Caption", "MainMenu.Quit"},
     {"MainMenuUi", "EquipmentButton/Caption", "MainMenu.Equipment"},
+    {"MainMenuUi", "FreeRoamButton/Caption", "MainMenu.FreeRoam"},
     {"NavBarUi", "Bar/EquipmentTab/Caption", "NavBar.Equipment"},
     {"NavBarUi", "Bar/MainTab/Caption", "NavBar.Main"},
     {"NavBarUi", "Bar/UpgradesTab/Caption", "NavBar.Upgrades"},

@@ -2,6 +2,11 @@
 
 #include <utility>
 
+#if defined(__linux__) || defined(__APPLE__)
+#include <langinfo.h>
+#include <locale.h>
+#endif
+
 namespace game {
 
 namespace {
@@ -10,6 +15,26 @@ NumberCulture& CurrentCulture() {
   return culture;
 }
 }  // namespace
+
+NumberCulture NumberCulture::FromSeparator(std::string separator) {
+  NumberCulture culture;
+  if (!separator.empty()) culture.groupSeparator = std::move(separator);
+  return culture;
+}
+
+NumberCulture NumberCulture::FromSystemLocale() {
+#if defined(__linux__) || defined(__APPLE__)
+  // Read without switching the process locale: number parsing elsewhere relies on "C".
+  locale_t locale = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(0));
+  if (!locale) return Invariant();
+  const char* separator = nl_langinfo_l(THOUSEP, locale);
+  NumberCulture culture = FromSeparator(separator ? separator : "");
+  freelocale(locale);
+  return culture;
+#else
+  return Invariant();
+#endif
+}
 
 const NumberCulture& NumberCulture::Current() { return CurrentCulture(); }
 void NumberCulture::SetCurrent(NumberCulture culture) { CurrentCulture() = std::move(culture); }

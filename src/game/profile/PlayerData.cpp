@@ -8,6 +8,7 @@
 #include "game/profile/ControlTypes.hpp"
 #include "game/profile/CurrencyType.hpp"
 #include "game/profile/PlayerDataJson.hpp"
+#include "platform/Clipboard.hpp"
 
 namespace game {
 
@@ -148,6 +149,8 @@ float PlayerData::GetPlayerAgeInDays() const {
 }
 
 std::string PlayerData::Debug_GetRawJSON() const { return WritePlayerDataJson(*this); }
+
+void PlayerData::Debug_CopyPlayerJSON() const { platform::Clipboard::Current().SetText(Debug_GetRawJSON()); }
 
 void PlayerData::Debug_CopyPlayerJSON(const std::function<void(const std::string&)>& setClipboard) const {
   if (setClipboard) setClipboard(Debug_GetRawJSON());

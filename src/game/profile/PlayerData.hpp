@@ -68,6 +68,8 @@ class PlayerData {
   float GetPlayerAgeInDays() const;
 
   std::string Debug_GetRawJSON() const;
+  /// Puts Debug_GetRawJSON() on the system clipboard (platform::Clipboard::Current()).
+  void Debug_CopyPlayerJSON() const;
   void Debug_CopyPlayerJSON(const std::function<void(const std::string&)>& setClipboard) const;
   /// Stores `json` unchecked as slot `save`'s profile, for loading a hand-made one next start.
   static void Debug_SavePlayerJSON(int save, const std::string& json, engine::Settings* settings = nullptr);

@@ -47,6 +47,8 @@ class EquipmentPopupUi : public BaseScreenUi {
   std::vector<VoidDelegate> OnUpgradedDelegate;
 
   const EquipmentItemData* equipmentData() const { return equipmentData_; }
+  /// The shown item's own manager (its ItemManager, when that is an equipment manager).
+  EquipmentItemManager* equipmentManager() const { return equipmentManager_; }
 
   /// Fills the pop-up for the item and shows it with a fade.
   void Init(const EquipmentItemData* equipment);

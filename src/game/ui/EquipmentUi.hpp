@@ -36,6 +36,10 @@ class EquipmentUi : public BaseScreenUi {
   std::map<EquipmentCategory, engine::Ref<EquipmentButton>> equipedButtons;
 
   void _OnReturnClicked();
+  /// One grid button per item of the equipment manager, in its order; buttons are reused.
+  void PopulateEquipmentButtons();
+  /// Each slot button shows what is worn in its category.
+  void RefreshEquippedButtons();
 
   void Awake() override;
   void Fields(engine::FieldVisitor& v) override;
@@ -44,8 +48,6 @@ class EquipmentUi : public BaseScreenUi {
   void OnOpen() override;
 
  private:
-  void PopulateEquipmentButtons();
-  void RefreshEquippedButtons();
   void OnEquipmentButtonClicked(EquipmentButton& button);
   void OnEquipmentChanged();
   void Subscribe(EquipmentButton& button);

@@ -3,11 +3,13 @@
 #include <string>
 
 #include "engine/core/Application.hpp"
+#include "engine/core/Engine.hpp"
 #include "engine/ui/Label.hpp"
 #include "game/audio/AudioManager.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/localization/LocManager.hpp"
 #include "game/ui/ButtonBinding.hpp"
+#include "game/ui/CurrencyContainerUi.hpp"
 #include "game/ui/GameUi.hpp"
 #include "game/ui/NavBarUi.hpp"
 #include "game/ui/SettingsUi.hpp"
@@ -28,6 +30,8 @@ void MainMenuUi::Awake() {
   BindClick(equipmentButton, this, &MainMenuUi::_ShowEquipment);
   BindClick(quitButton, this, &MainMenuUi::_OnQuitPressed);
   if (quitButton && !OffersQuit()) quitButton->gameObject().SetActive(false);
+  BindClick(freeRoamButton, this, &MainMenuUi::_OnFreeRoamPressed);
+  if (freeRoamButton && !OffersQuit()) freeRoamButton->gameObject().SetActive(false);
 }
 
 void MainMenuUi::OnOpen() {
@@ -62,6 +66,17 @@ void MainMenuUi::_OnQuitPressed() {
   engine::Application::Quit(0);
 }
 
+void MainMenuUi::_OnFreeRoamPressed() {
+  AudioManager::PlayButtonClick();
+  if (gameUi) {
+    for (BaseScreenUi* screen : {static_cast<BaseScreenUi*>(gameUi->mainMenuUi()),
+                                 static_cast<BaseScreenUi*>(gameUi->coinContainerUi()),
+                                 static_cast<BaseScreenUi*>(gameUi->navBarUi())})
+      if (screen) screen->Show(false);
+  }
+  engine::Engine::Get().scenes().LoadScene("FreeRoam");
+}
+
 void MainMenuUi::Fields(engine::FieldVisitor& v) {
   BaseScreenUi::Fields(v);
   v("levelText", levelText);
@@ -69,6 +84,7 @@ void MainMenuUi::Fields(engine::FieldVisitor& v) {
   v("settingsButton", settingsButton);
   v("equipmentButton", equipmentButton);
   v("quitButton", quitButton);
+  v("freeRoamButton", freeRoamButton);
 }
 
 }  // namespace game

@@ -23,6 +23,8 @@ class MainMenuUi : public BaseScreenUi {
   engine::Ref<engine::Button> settingsButton;
   engine::Ref<engine::Button> equipmentButton;
   engine::Ref<engine::Button> quitButton;
+  /// Opens the free-roam scene (desktop builds only).
+  engine::Ref<engine::Button> freeRoamButton;
 
   void _OnPlayPressed();
   void _OnSettingsPressed();
@@ -31,6 +33,8 @@ class MainMenuUi : public BaseScreenUi {
   void _ShowEquipment();
   /// Click cue, then the program ends after this frame.
   void _OnQuitPressed();
+  /// The menu's screens make way and the free-roam scene loads.
+  void _OnFreeRoamPressed();
 
   void Awake() override;
   void Fields(engine::FieldVisitor& v) override;

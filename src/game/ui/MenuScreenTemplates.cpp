@@ -27,9 +27,7 @@ using engine::Transform;
 using engine::Vector2;
 namespace kit = uikit;
 
-constexpr Vector2 kTop{0.5f, 1.0f}, kCentre{0.5f, 0.5f}, kBottom{0.5f, 0.0f};
-constexpr Vector2 kTopLeft{0.0f, 1.0f}, kTopRight{1.0f, 1.0f}, kBottomLeft{0.0f, 0.0f};
-constexpr Vector2 kLeft{0.0f, 0.5f}, kRight{1.0f, 0.5f};
+using namespace uikit::anchors;
 constexpr float kNavBarHeight = 96.0f;
 
 engine::Image* Icon(Scene& scene, Transform* parent, const char* name, const char* sprite, Vector2 anchor,
@@ -89,6 +87,8 @@ void FillMainMenu(Scene& scene, Transform* root, MainMenuUi& s) {
   s.settingsButton =
       kit::MakeButton(scene, "SettingsButton", root, "Settings", kTopRight, {-28, -28}, {200, 64}, kit::kSecondary, 30.0f);
   s.quitButton = kit::MakeButton(scene, "QuitButton", root, "Quit", kTopLeft, {28, -28}, {160, 64}, kit::kSecondary, 30.0f);
+  s.freeRoamButton = kit::MakeButton(scene, "FreeRoamButton", root, "Free roam", {1.0f, 0.0f}, {-40, kNavBarHeight + 60},
+                                     {220, 72}, kit::kSecondary, 30.0f);
 }
 
 void FillNavBar(Scene& scene, Transform* root, NavBarUi& s) {

@@ -41,8 +41,7 @@ using engine::Transform;
 using engine::Vector2;
 namespace kit = uikit;
 
-constexpr Vector2 kTop{0.5f, 1.0f}, kCentre{0.5f, 0.5f}, kBottom{0.5f, 0.0f};
-constexpr Vector2 kTopLeft{0.0f, 1.0f}, kTopRight{1.0f, 1.0f}, kBottomCentre{0.5f, 0.0f};
+using namespace uikit::anchors;
 
 /// The screen's root: fills the screens parent and carries the fading group and the screen.
 template <class T>
@@ -206,7 +205,6 @@ EquipmentButton* MakeEquipmentButton(Scene& scene, Transform* parent, const char
 void FillEquipment(Scene& scene, Transform* root, EquipmentUi& s) {
   // The figure stands left of centre (the menu camera moves to it); the worn items run down
   // beside it, every item sits in the grid on the right; the navigation bar keeps the bottom.
-  constexpr Vector2 kLeft{0.0f, 0.5f}, kRight{1.0f, 0.5f};
   struct Slot {
     const char* name;
     const char* caption;

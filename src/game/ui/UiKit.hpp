@@ -54,4 +54,11 @@ engine::Button* MakeButton(engine::Scene& scene, const std::string& name, engine
                            const std::string& caption, engine::Vector2 anchor, engine::Vector2 position,
                            engine::Vector2 size, engine::Color color = kPrimary, float textSize = 40.0f);
 
+/// Anchor (and pivot) points of a box in its parent, 0..1 from the lower left.
+namespace anchors {
+inline constexpr engine::Vector2 kTop{0.5f, 1.0f}, kCentre{0.5f, 0.5f}, kBottom{0.5f, 0.0f};
+inline constexpr engine::Vector2 kTopLeft{0.0f, 1.0f}, kTopRight{1.0f, 1.0f}, kBottomLeft{0.0f, 0.0f};
+inline constexpr engine::Vector2 kBottomCentre{0.5f, 0.0f}, kLeft{0.0f, 0.5f}, kRight{1.0f, 0.5f};
+}  // namespace anchors
+
 }  // namespace game::uikit

@@ -35,6 +35,7 @@ class CoinPickup : public engine::Component {
   float maxRotationSpeed = 400.0f;
   float maxSpeedForRotation = 10.0f;
 
+  using dCoinPickup = Event<CoinPickup&, Avatar*>::Callback;
   /// Raised on arrival with the coin and the avatar it flew to; the avatar is null when it was
   /// destroyed during the flight.
   Event<CoinPickup&, Avatar*> OnPickedUp;

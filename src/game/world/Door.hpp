@@ -39,6 +39,7 @@ class Door : public engine::Component {
   /// Sprite name the HUD tracks the door with.
   std::string doorIcon;
 
+  using dOnAvatarEntered = Event<Avatar&>::Callback;
   /// Raised once, with the player's avatar, when the player has entered.
   Event<Avatar&> OnAvatarEntered;
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "game/bots/ArcherAim.hpp"
@@ -192,6 +193,25 @@ TEST(BotArcher, AFullAccuracyArcherRightOfThePlayerHitsItsBody) {
     EXPECT_TRUE(damage == 10 || damage == 15) << damage << ": one arrow, on the body or the head";
     EXPECT_EQ(combo, 1) << "scored as a hit on a living avatar";
   }
+}
+
+TEST(ArcherAim, ReleaseNeverShootsALoosedArrowAgainButStillLowersTheArms) {
+  // The nock failed (a broken arrow template keeps the last arrow on the archer): the release
+  // finds that arrow already in flight.
+  BotWorld w;
+  BotArcher* bot = w.ArcherBot<BotArcher>({10.0f, 0.0f});
+  AvatarArcher& archer = ArcherOf(*bot);
+  archer.RestArms(false);
+  std::shared_ptr<game::ArcherAim> aim = game::ArcherAim::Begin(archer, *w.player, 0.0f, 0.1f);
+  archer.AimAt(aim->dir, aim->forceT);
+  archer.ShootArrow();
+  w.cw.w.Frames(1);
+  ASSERT_TRUE(archer.HasArrow() && archer.CurrentArrow()->HasBeenShot());
+  const int arrows = archer.ArrowCount();
+  archer.RestArms(false);
+  aim->Release();
+  EXPECT_EQ(archer.ArrowCount(), arrows) << "the flying arrow is not loosed a second time";
+  EXPECT_TRUE(archer.RestingArms());
 }
 
 }  // namespace

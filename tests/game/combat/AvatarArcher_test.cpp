@@ -200,6 +200,74 @@ TEST(AvatarArcher, AMissResetsTheComboOnceAndASecondMissRaisesNothing) {
   EXPECT_EQ(texts.front().text, "x1");
 }
 
+TEST(AvatarArcher, APlayersHeadShotOnTheThirdHitDealsFifteenPlusThreeAndCountsACritical) {
+  ArcherWorld w;
+  w.archer->IsMainPlayer = true;
+  w.target->Init();
+  w.cw.w.Frames(1);  // the target accepts hits from its second frame on
+  std::vector<int> totals, crits;
+  w.archer->OnTotalDamageDealtChanged.Add([&](game::Avatar&, int n) { totals.push_back(n); });
+  w.archer->OnHitEnemyOnCriticalPart.Add([&](game::Avatar&, int n) { crits.push_back(n); });
+  for (int i = 0; i < 2; ++i) w.ShootAndLand(w.TargetTorso());  // scored, but no damage dealt
+
+  w.archer->CreateArrow();
+  Arrow* a = w.archer->CurrentArrow();
+  const Vector3 from = a->transform().position();
+  const Vector3 head = w.target->Head()->transform().position() + Vector3(0.0f, 0.25f, 0.0f);
+  w.archer->SetMaxForce(50.0f);
+  w.archer->AimAt({head.x - from.x, head.y - from.y}, 1.0f);
+  w.archer->ShootArrow();
+  w.cw.FramesUntil([&] { return !a->IsFlying(); }, 120);
+  ASSERT_FALSE(a->IsFlying());
+  EXPECT_EQ(a->Damage, 15);
+  EXPECT_EQ(a->AdditionalDamage, 3);
+  EXPECT_EQ(w.target->Health(), 20 - 18);
+  EXPECT_EQ(totals, (std::vector<int>{10, 10 + 11, 21 + 18}));  // x1, x1.1, then x1.2 on 15
+  EXPECT_EQ(crits, std::vector<int>{1});
+}
+
+TEST(AvatarArcher, OnlyALivingAvatarCountsAndOnlyAMissBreaksTheCombo) {
+  struct Case {
+    const char* name;
+    bool avatar;
+    bool dead;
+    int comboAfter;
+    const char* damageText;  // with the x1.1 bonus only where the hit counts
+  };
+  for (const Case& c : {Case{"living avatar", true, false, 2, "11"}, Case{"dead avatar", true, true, 1, "10"},
+                        Case{"object without an avatar", false, false, 1, "10"}}) {
+    SCOPED_TRACE(c.name);
+    ArcherWorld w;
+    w.archer->IsMainPlayer = true;
+    w.ShootAndLand(w.TargetTorso());
+    game::EventDispatcher* d = w.TargetTorso();
+    if (!c.avatar) d = w.cw.Box("crate", {10, 0}, {1, 1})->AddComponent<game::EventDispatcher>();
+    if (c.dead) {
+      w.cw.w.Frames(1);
+      d->OnDamaged(100, nullptr);
+      ASSERT_TRUE(w.target->Dead());
+    }
+    std::vector<int> combo;
+    w.archer->OnHitComboChanged.Add([&](game::Avatar&, int n) { combo.push_back(n); });
+    std::vector<FloatingText> texts = w.ShootAndLand(d);
+    EXPECT_EQ(combo.empty() ? 1 : combo.back(), c.comboAfter);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.back().text, c.damageText) << "the damage number floats for every dispatcher";
+  }
+}
+
+TEST(AvatarArcher, AShotInMidFallLiftsEveryPart) {
+  ArcherWorld w;
+  for (const auto& [name, part] : w.archer->bodyPartList()) part->SetVelocity({2.0f, -4.0f});
+  w.archer->CreateArrow();
+  w.archer->AimAt({1, 0}, 1.0f);
+  w.archer->ShootArrow();
+  for (const auto& [name, part] : w.archer->bodyPartList()) {
+    EXPECT_FLOAT_EQ(part->velocity().x, 2.0f) << name;
+    EXPECT_FLOAT_EQ(part->velocity().y, 1.0f) << name;
+  }
+}
+
 TEST(AvatarArcher, WithoutArrowsAReleaseJumpsAtThreeQuartersSpeedThenWaitsForTheCooldown) {
   ArcherWorld w;
   w.cw.w.Frames(1);  // the jump timer starts at 0 (not ready) and runs down in Update

@@ -15,6 +15,7 @@
 #include "game/combat/FigureBuilder.hpp"
 #include "game/combat/FigureLayers.hpp"
 #include "game/combat/Rigidbody2DBalance.hpp"
+#include "game/decor/OutlineEffect.hpp"
 #include "game/support/CombatWorld.hpp"
 
 using engine::Rigidbody2D;
@@ -32,9 +33,10 @@ struct RagdollWorld {
     game::figure_layers::SetupFigureLayerCollisions();
     cw.Box("floor", {0, -0.5f}, {40, 1});
   }
-  AvatarRagdoll* Figure(Vector2 at = {0, 0}) {
+  AvatarRagdoll* Figure(Vector2 at = {0, 0}, bool outlined = false) {
     game::Figure f = game::BuildFigure(cw.w.scene(), nullptr, {});
     auto* a = static_cast<AvatarRagdoll*>(f.root->AttachDeferred(std::make_unique<AvatarRagdoll>()));
+    if (outlined) f.root->AttachDeferred(std::make_unique<game::OutlineEffect>());
     f.root->transform().SetPosition({at.x, at.y, 0});
     f.root->Awaken();
     return a;
@@ -142,11 +144,14 @@ TEST(AvatarRagdoll, ARefusedHitStillPushesAndLimps) {
 
 TEST(AvatarRagdoll, TheKillingHitLimpsForGoodAndBlowsThePartsApart) {
   RagdollWorld r;
-  AvatarRagdoll* a = r.Figure({2, 0});
+  AvatarRagdoll* a = r.Figure({2, 0}, /*outlined=*/true);
   r.cw.w.Frames(2);
+  ASSERT_NE(a->gameObject().GetComponent<game::OutlineEffect>(), nullptr);
   Rigidbody2D* head = a->Head();
   RagdollWorld::Dispatcher(*a, "head")->OnDamaged(25, nullptr);
   ASSERT_TRUE(a->Dead());
+  r.cw.w.Frames(1);
+  EXPECT_EQ(a->gameObject().GetComponent<game::OutlineEffect>(), nullptr) << "the rim goes with the body";
   EXPECT_EQ(a->Health(), 0);
   for (const auto& b : a->balancerList()) {
     EXPECT_FALSE(b->enabled());

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/SceneObject.hpp"
+#include "engine/physics3d/Physics3DWorld.hpp"
 #include "support/TestWorld.hpp"
 
 using engine::Vector2;
@@ -60,4 +61,17 @@ TEST(HandyMaths, RotationToPosition) {
   EXPECT_NEAR(std::fabs(engine::Mathf::DeltaAngle(z, 0)), 0.0f, 1e-3f);
   z = HandyMaths::CalculateRotationToPosition(o->transform(), {-1, 0, 0}).eulerAngles().z;
   EXPECT_NEAR(std::fabs(engine::Mathf::DeltaAngle(z, 270)), 0.0f, 1e-3f);
+}
+
+TEST(HandyMaths, The3DLaunchReadsThe3DWorldsGravity) {
+  const engine::Vector3 from{0, 0, 0}, to{6, 0, 8};  // D = 10 on level ground
+  const float c = std::sqrt(98.1f) / std::sqrt(2.0f);
+  engine::Vector3 v = HandyMaths::CalcBallisticVelocityVector(from, to, 45);  // no world: its default
+  EXPECT_NEAR(v.y, c, 1e-3f);
+  testing_support::TestWorld w;
+  engine::Physics3DWorld physics(w.engine());
+  physics.SetGravity({0, -4 * 9.81f, 0});
+  v = HandyMaths::CalcBallisticVelocityVector(from, to, 45);
+  EXPECT_NEAR(v.y, 2 * c, 1e-3f) << "four times the gravity doubles the speed";
+  EXPECT_NEAR(v.x / v.z, 6.0f / 8.0f, 1e-4f);
 }

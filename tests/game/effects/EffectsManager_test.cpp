@@ -9,6 +9,7 @@
 #include "engine/render/WorldText.hpp"
 #include "game/effects/AttachableEffectObject.hpp"
 #include "game/effects/EffectObject.hpp"
+#include "game/effects/SimplePool.hpp"
 #include "game/effects/TextFadeEffectObject.hpp"
 #include "support/TestWorld.hpp"
 
@@ -131,4 +132,27 @@ TEST_F(EffectsFixture, AttachedEffectFollowsUntilItsTargetIsDestroyed) {
   Vector3 last = e->transform().position();
   w.Frames(3);
   EXPECT_EQ(e->transform().position(), last);
+}
+
+TEST_F(EffectsFixture, SimplePoolHandsBackTheLastInstancePutInAndMakesNewOnesWhenEmpty) {
+  auto* pool = w.Create("pool")->AddComponent<game::SimplePool>();
+  pool->prefab = {"spark"};
+  SceneObject* a = pool->Instantiate();
+  SceneObject* b = pool->Instantiate();
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_NE(a, b) << "an empty stack makes a new instance";
+  EXPECT_EQ(a->transform().parent(), nullptr);
+  pool->AddToPool(a);
+  pool->AddToPool(b);
+  EXPECT_FALSE(a->activeSelf());
+  EXPECT_EQ(pool->stack.size(), 2u);
+  EXPECT_EQ(pool->Instantiate(), b) << "last in, first out";
+  EXPECT_TRUE(b->activeSelf());
+  pool->AddToPoolIn(b, 0.5f);
+  w.Seconds(0.45f);
+  EXPECT_TRUE(b->activeSelf());
+  w.Seconds(0.1f);
+  EXPECT_FALSE(b->activeSelf());
+  EXPECT_EQ(pool->stack.size(), 2u);
 }

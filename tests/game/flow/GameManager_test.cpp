@@ -189,6 +189,39 @@ TEST_F(Flow, LevelLoadsRefuseUnknownScenesAndAcceptReferencePaths) {
   EXPECT_EQ(world.ActiveSceneName(), "1 1");
 }
 
+TEST_F(Flow, ADebugLevelThatIsNoSceneStillSwitchesToTheHud) {
+  Boot(1);
+  LoadFinishes();
+  gm->PlayDebugLevel("No Such Level");
+  EXPECT_FALSE(Shown(gameUi->mainMenuUi()));
+  EXPECT_TRUE(Shown(gameUi->hudUi()));
+  EXPECT_EQ(gm->pregameData.totalWaves, 1);
+  // The load then fails: back to the menu rather than an empty scene under the HUD.
+  LoadFinishes();
+  EXPECT_EQ(world.ActiveSceneName(), "Menu");
+  EXPECT_TRUE(Shown(gameUi->mainMenuUi()));
+  EXPECT_FALSE(Shown(gameUi->hudUi()));
+}
+
+TEST_F(Flow, RestartLoadsTheFirstWaveSceneAndCarriesTheRunOn) {
+  Boot(1);
+  LoadFinishes();
+  gm->OnStartButtonPressed();
+  LoadFinishes();
+  gm->postgameData.coinsCollected = 7;
+  gm->postgameData.playerHealth = 4;
+  gm->postgameData.waveNumber = 1;
+  gm->OnLevelFailed();
+  gm->OnRestartPressed();
+  EXPECT_FALSE(Shown(gameUi->gameOverUi()));
+  EXPECT_TRUE(Shown(gameUi->hudUi()));
+  LoadFinishes();
+  EXPECT_EQ(world.ActiveSceneName(), "1 1");
+  EXPECT_EQ(gm->postgameData.coinsCollected, 7);
+  EXPECT_EQ(gm->postgameData.playerHealth, 4);
+  EXPECT_EQ(gm->postgameData.waveNumber, 1);
+}
+
 TEST(SceneNames, ReferencePathsBecomeSceneNames) {
   EXPECT_EQ(GameManager::SceneNameOf("scenes/Level 1.json"), "Level 1");
   EXPECT_EQ(GameManager::SceneNameOf("Tutorial"), "Tutorial");

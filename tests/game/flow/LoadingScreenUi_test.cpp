@@ -81,6 +81,8 @@ TEST_F(Loading, ShowsTheIntegerPartOfEachPolledProgress) {
 TEST_F(Loading, AnImmediateResultCallsBackWithoutShowingMoreThanZero) {
   int calls = 0;
   screen->Init("Nowhere", [&] { ++calls; });  // fails at once: done before the first poll
+  EXPECT_EQ(calls, 0) << "reported on the next frame, after the caller's own screen switches";
+  world.w.Frames(1);
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(Text(), "0%");
   world.w.Seconds(0.3f);

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "engine/assets/AssetPaths.hpp"
+#include "game/flow/Tutorial.hpp"
 #include "game/localization/LocalizationAsset.hpp"
 #include "game/localization/ScreenLabels.hpp"
 #include "support/TestWorld.hpp"
@@ -87,6 +88,13 @@ TEST(ShippedTable, HoldsEveryIdTheGameAsksFor) {
       if (file.path().extension() == ".json") CollectSceneIds(nlohmann::json::parse(ReadText(file.path())), ids);
   EXPECT_TRUE(ids.count("Privacy.Accept")) << "the scene files were read";
   for (const std::string& id : ids) EXPECT_TRUE(shipped->HasLoc(id)) << "'" << id << "'";
+}
+
+TEST(ShippedTable, TheTutorialsInstructionsReadInEnglishAsWritten) {
+  auto shipped = Shipped();
+  ASSERT_NE(shipped, nullptr);
+  EXPECT_EQ(shipped->Get(Tutorial::kKillTextId, Language::English), Tutorial::kKillText);
+  EXPECT_EQ(shipped->Get(Tutorial::kTeleportTextId, Language::English), Tutorial::kTeleportText);
 }
 
 TEST(ShippedTable, ThePrivacyPageIsThereInEachServedLanguage) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <limits>
 
 #include "game/profile/CurrencyType.hpp"
@@ -46,6 +47,16 @@ TEST(CurrencyData, IconFollowsTypeAndCurrentCulture) {
   NumberCulture::SetCurrent({.groupSeparator = "."});
   EXPECT_EQ(CurrencyData(1500, "Coins").ToString(), "<sprite=0> 1.500");
   NumberCulture::SetCurrent(NumberCulture::Invariant());
+}
+
+TEST(NumberCultureTest, ALocaleThatGroupsNothingKeepsTheComma) {
+  EXPECT_EQ(NumberCulture::FromSeparator("").groupSeparator, ",");
+  EXPECT_EQ(NumberCulture::FromSeparator(".").groupSeparator, ".");
+  EXPECT_EQ(NumberCulture::FromSeparator("\u202F").groupSeparator, "\u202F");
+  // The test runs under the C locale (or one that is not installed): the invariant comma.
+  ::setenv("LC_ALL", "C", 1);
+  EXPECT_EQ(FormatGroupedInteger(1500, NumberCulture::FromSystemLocale()), "1,500");
+  ::unsetenv("LC_ALL");
 }
 
 }  // namespace

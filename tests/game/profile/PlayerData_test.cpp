@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Settings.hpp"
+#include "platform/RecordingClipboard.hpp"
 
 namespace game {
 namespace {
@@ -266,6 +267,12 @@ TEST_F(PlayerDataTest, ClipboardGetsTheRawText) {
   std::string clipboard;
   p.Debug_CopyPlayerJSON([&](const std::string& text) { clipboard = text; });
   EXPECT_EQ(clipboard, kNewProfile);
+
+  platform::RecordingClipboard system;
+  platform::Clipboard::Bind(&system);
+  p.Debug_CopyPlayerJSON();
+  platform::Clipboard::Bind(nullptr);
+  EXPECT_EQ(system.writes, std::vector<std::string>{kNewProfile});
 }
 
 }  // namespace
