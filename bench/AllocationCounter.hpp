@@ -1,12 +1,40 @@
 #pragma once
 // Counts heap allocations for the benchmarks that promise none: replaces the global operator
-// new and delete. Include it in exactly one file of a benchmark executable.
+// new and delete (g_allocations), and hooks glibc's malloc family (g_mallocs: every heap block,
+// C++ and C alike, SDL, HarfBuzz and the rest included). Include it in exactly one file of a
+// benchmark executable.
 #include <atomic>
 #include <cstdlib>
 #include <new>
 
 namespace {
 std::atomic<long long> g_allocations{0};
+std::atomic<long long> g_mallocs{0};
+}
+
+// glibc's own entry points: the hooks count and forward, and glibc's free takes the blocks back.
+extern "C" {
+void* __libc_malloc(std::size_t);
+void* __libc_calloc(std::size_t, std::size_t);
+void* __libc_realloc(void*, std::size_t);
+void* __libc_memalign(std::size_t, std::size_t);
+
+void* malloc(std::size_t n) noexcept {
+  g_mallocs.fetch_add(1, std::memory_order_relaxed);
+  return __libc_malloc(n);
+}
+void* calloc(std::size_t n, std::size_t size) noexcept {
+  g_mallocs.fetch_add(1, std::memory_order_relaxed);
+  return __libc_calloc(n, size);
+}
+void* realloc(void* p, std::size_t n) noexcept {
+  g_mallocs.fetch_add(1, std::memory_order_relaxed);
+  return __libc_realloc(p, n);
+}
+void* aligned_alloc(std::size_t align, std::size_t n) noexcept {
+  g_mallocs.fetch_add(1, std::memory_order_relaxed);
+  return __libc_memalign(align, n);
+}
 }
 
 [[gnu::noinline]] void* operator new(std::size_t n) {

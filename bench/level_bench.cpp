@@ -61,6 +61,7 @@
 #include "engine/render/RenderSystem.hpp"
 #include "engine/render/SdlOffscreenBackend.hpp"
 #include "engine/ui/UiSystem.hpp"
+#include "game/audio/SoundBank.hpp"
 #include "game/bots/Bot.hpp"
 #include "game/combat/Arrow.hpp"
 #include "game/combat/Avatar.hpp"
@@ -88,6 +89,9 @@ constexpr int kStressArrows = 200;
 constexpr int kUndying = 1000000;
 // Steps per copy of the level's world; only the last of them is timed (see the top of the file).
 constexpr int kRecloneSteps = 2;
+
+// Clips of the sound bank ready when the process first reached the menu (-1: not yet).
+int g_clipsAtFirstMenu = -1;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
@@ -358,7 +362,7 @@ struct Options {
   uint32_t seed = 1;
   bool render = true, stress = true;
   std::vector<std::string> levels;
-  std::string csv, screenshots;
+  std::string csv, screenshots, json;
 };
 
 struct RunResult {
@@ -367,6 +371,10 @@ struct RunResult {
   std::string error;
   Series frame, update, physics, render;
   double allocationsPerFrame = 0;
+  // Steady play: from the second second to the level's end (or the run's), the frames that load
+  // and the result screen left out. Operator new and the malloc hook, in total over those frames.
+  long long playNews = 0, playMallocs = 0;
+  int playFrames = 0;
   int steps = 0;
   float endingAt = -1;  // seconds into the run when the level's end began
   size_t bodies = 0;
@@ -444,6 +452,7 @@ class GameRun {
     std::string why;
     if (!engine_->scenes().LoadSceneNow("Main", &why)) return Fail("cannot load Main: " + why);
     if (!RunUntil([&] { return SceneName() == "Menu"; }, 10.0f)) return Fail("no menu, stuck in " + SceneName());
+    if (g_clipsAtFirstMenu < 0) g_clipsAtFirstMenu = game::SoundBank::CachedCount();
     game::GameManager* gm = game::GameManager::Instance;
     if (!gm) return Fail("no game controller");
     gm->PlayDebugLevel(scene);
@@ -604,7 +613,9 @@ RunResult RunLevel(const Options& o, const std::string& scene, Pass pass, std::F
     r.stuckAtStart = StuckArrows();
   }
 
-  app::Autoplay autoplay;
+  app::AutoplayOptions play;
+  play.skipMenus = true;
+  app::Autoplay autoplay(play);
   ShotCounter shots;
   RawWorld raw;
   engine::Physics2DWorld* physics = engine::Physics2DWorld::Current();
@@ -616,10 +627,17 @@ RunResult RunLevel(const Options& o, const std::string& scene, Pass pass, std::F
     else if (r.endingAt < 0) r.endingAt = static_cast<float>(f) / 60.0f;
     run.phases().Clear();
     const long long allocs0 = g_allocations.load(std::memory_order_relaxed);
+    const long long mallocs0 = g_mallocs.load(std::memory_order_relaxed);
     const auto t0 = Clock::now();
     run.Frame();
     const double ms = Ms(Clock::now() - t0);
-    r.allocationsPerFrame += static_cast<double>(g_allocations.load(std::memory_order_relaxed) - allocs0);
+    const long long news = g_allocations.load(std::memory_order_relaxed) - allocs0;
+    r.allocationsPerFrame += static_cast<double>(news);
+    if (f >= 60 && r.endingAt < 0) {
+      r.playNews += news;
+      r.playMallocs += g_mallocs.load(std::memory_order_relaxed) - mallocs0;
+      ++r.playFrames;
+    }
     const PhaseTimes& p = run.phases();
     r.frame.Add(ms);
     r.physics.Add(p.physicsMs);
@@ -722,6 +740,29 @@ void PrintRawTable(const std::vector<RunResult>& results) {
   }
 }
 
+bool WriteJson(const std::string& path, const std::vector<RunResult>& results) {
+  std::ofstream out(path);
+  for (const RunResult& r : results) {
+    const double layer = r.layerStep.Mean(), raw = r.rawStep.Mean();
+    nlohmann::json j = {{"level", r.level},
+                        {"stress", r.level == kStressScene},
+                        {"rendered", r.rendered},
+                        {"error", r.error},
+                        {"frames", r.frame.v.size()},
+                        {"frame_mean_ms", r.frame.Mean()},
+                        {"frame_p99_ms", r.frame.Percentile(99)},
+                        {"frame_max_ms", r.frame.Max()},
+                        {"play_frames", r.playFrames},
+                        {"play_news", r.playNews},
+                        {"play_mallocs", r.playMallocs},
+                        {"layer_over_raw", raw > 0 ? layer / raw : 0.0}};
+    out << j.dump() << "\n";
+  }
+  out << nlohmann::json{{"sound_clips_at_menu", g_clipsAtFirstMenu}, {"sound_clips", game::SoundBank::All().size()}}.dump()
+      << "\n";
+  return static_cast<bool>(out);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -732,6 +773,7 @@ int main(int argc, char** argv) {
   cli.add_option("--warm-up", o.warmSeconds, "untimed seconds of play per scene before the timed runs (default: --seconds)")
       ->check(CLI::Range(-1.0f, 600.0f));
   cli.add_option("--csv", o.csv, "write every timed frame here (level,pass,frame,total,update,physics,render,steps)");
+  cli.add_option("--json", o.json, "write one JSON object per run here (scripts/bench-goals reads it)");
   cli.add_option("--screenshots", o.screenshots, "folder for a PNG of each level's last rendered frame");
   cli.add_option("--level", o.levels, "only these scenes (repeatable; 'Stress' for the stress level)");
   bool noRender = false, noStress = false;
@@ -784,6 +826,10 @@ int main(int argc, char** argv) {
     }
   }
   if (csv) std::fclose(csv);
+  if (!o.json.empty() && !WriteJson(o.json, results)) {
+    std::fprintf(stderr, "level_bench: cannot write %s\n", o.json.c_str());
+    return 2;
+  }
   std::printf("\nUpdate + physics (ms per frame; budget %.1f ms):\n", kBudgetMs);
   PrintFrameTable(results, false);
   if (o.render) {

@@ -77,14 +77,14 @@ struct RawRagdolls {
   b2World world{b2Vec2(0, -9.81f)};
   std::vector<b2Body*> parts;
 
-  RawRagdolls() {
+  explicit RawRagdolls(int figures = kFigures) {
     b2BodyDef gd;
     b2Body* ground = world.CreateBody(&gd);
     b2PolygonShape floor;
     floor.SetAsBox(100, 5, b2Vec2(0, -5), 0);
     ground->CreateFixture(&floor, 0);
-    for (int f = 0; f < kFigures; ++f) {
-      float x0 = (static_cast<float>(f) - kFigures / 2.0f) * kSpacing;
+    for (int f = 0; f < figures; ++f) {
+      float x0 = (static_cast<float>(f) - static_cast<float>(figures) / 2.0f) * kSpacing;
       std::vector<b2Body*> made;
       for (const Part& p : kParts) {
         b2BodyDef bd;
@@ -148,14 +148,14 @@ struct LayerRagdolls {
   std::vector<Rigidbody2D*> parts;
   bool withEngine;
 
-  explicit LayerRagdolls(bool frames) : withEngine(frames) {
+  explicit LayerRagdolls(bool frames, int figures = kFigures) : withEngine(frames) {
     Scene& scene = engine->ActiveScene();
     SceneObject* floor = scene.CreateObject("floor");
     floor->transform().SetPosition({0, -5, 0});
     floor->AddComponent<BoxCollider2D>()->SetSize({200, 10});
     physics->IgnoreLayerCollision(8, 8, true);
-    for (int f = 0; f < kFigures; ++f) {
-      float x0 = (static_cast<float>(f) - kFigures / 2.0f) * kSpacing;
+    for (int f = 0; f < figures; ++f) {
+      float x0 = (static_cast<float>(f) - static_cast<float>(figures) / 2.0f) * kSpacing;
       SceneObject* root = scene.CreateObject("figure");
       root->transform().SetPosition({x0, 0, 0});
       std::vector<SceneObject*> made;
@@ -250,6 +250,40 @@ static void BM_RagdollOverhead(benchmark::State& state) {
   state.counters["overhead_pct"] = (layerSeconds / rawSeconds - 1.0) * 100.0;
 }
 BENCHMARK(BM_RagdollOverhead)->Unit(benchmark::kMicrosecond);
+
+// The goals' form of the above (scripts/bench-goals): layer / raw for N figures, as a ratio.
+// Arg 1 = 0: the physics system's fixed step alone; 1: whole engine frames (a physics-only scene).
+// The floor is 200 units wide: 64 figures 3 units apart just fit.
+static void BM_GoalRagdollRatio(benchmark::State& state) {
+  const int figures = static_cast<int>(state.range(0));
+  RawRagdolls raw(figures);
+  LayerRagdolls layer(state.range(1) != 0, figures);
+  Settle(raw);
+  Settle(layer);
+  using Clock = std::chrono::steady_clock;
+  double rawSeconds = 0, layerSeconds = 0;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    raw.Step();
+    auto t1 = Clock::now();
+    layer.Step();
+    auto t2 = Clock::now();
+    rawSeconds += std::chrono::duration<double>(t1 - t0).count();
+    layerSeconds += std::chrono::duration<double>(t2 - t1).count();
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["raw_us"] = rawSeconds / n * 1e6;
+  state.counters["layer_us"] = layerSeconds / n * 1e6;
+  state.counters["ratio"] = layerSeconds / rawSeconds;
+}
+BENCHMARK(BM_GoalRagdollRatio)
+    ->ArgNames({"figures", "frames"})
+    ->Args({8, 0})
+    ->Args({64, 0})
+    ->Args({8, 1})
+    ->Args({64, 1})
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(1.0);
 
 namespace {
 struct RayLevel {

@@ -86,7 +86,9 @@ using aim::LivingEnemies;
 
 }  // namespace
 
-Autoplay::Autoplay(AutoplayOptions options) : options_(options), menus_(options.controls) {}
+Autoplay::Autoplay(AutoplayOptions options) : options_(options), menus_(options.controls) {
+  if (options.skipMenus) menus_.Skip();
+}
 
 std::string Autoplay::SummaryLine(int completed, int failed, uint64_t frames) {
   char buf[96];

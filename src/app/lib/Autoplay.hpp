@@ -64,6 +64,8 @@ struct AutoplayOptions {
   /// The control scheme to choose in the settings before the first level ("Tap", "Joystick");
   /// empty keeps the profile's.
   std::string controls;
+  /// Plays the level it finds without the menu visit first (benches that enter a level directly).
+  bool skipMenus = false;
 };
 
 struct AutoplayLevelResult {

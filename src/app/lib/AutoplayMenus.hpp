@@ -29,6 +29,8 @@ class AutoplayMenus {
   explicit AutoplayMenus(std::string controls = {}) : controls_(std::move(controls)) {}
 
   bool done() const { return step_ == Step::Done; }
+  /// Counts the visit as made.
+  void Skip() { step_ = Step::Done; }
   /// The button to press next while the menu stage is up; null while a screen is still coming.
   /// `menu` is the main menu (found by the autoplayer).
   engine::Button* NextButton(game::MainMenuUi* menu);

@@ -2,6 +2,8 @@
 // Base of every behaviour. Hooks are called by the engine in the order written in Engine.cpp;
 // a component only overrides what it needs.
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 
 #include "engine/core/Fields.hpp"
 #include "engine/core/Ref.hpp"
@@ -46,6 +48,17 @@ class Component : public Trackable {
   virtual void Fields(FieldVisitor&) {}
   /// The name this component's type is registered under (for files and errors).
   virtual const char* TypeName() const { return "Component"; }
+  /// Which of the per-frame hooks (kFixedUpdateHook, ...) this class overrides; the engine calls a
+  /// hook only on components that have it. Classes without ENGINE_COMPONENT get every hook.
+  virtual unsigned FrameHooks() const { return kAllFrameHooks; }
+  static constexpr unsigned kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4, kAllFrameHooks = 7;
+  /// The hooks that `T` (or a base between it and Component) declares.
+  template <class T>
+  static constexpr unsigned FrameHooksOf() {
+    return (std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()> ? 0u : kFixedUpdateHook) |
+           (std::is_same_v<decltype(&T::Update), void (Component::*)()> ? 0u : kUpdateHook) |
+           (std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()> ? 0u : kLateUpdateHook);
+  }
 
   // Lifetime hooks.
   virtual void Awake() {}
@@ -88,7 +101,11 @@ class Component : public Trackable {
 /// Declares the registered type name of a component class.
 #define ENGINE_COMPONENT(Type) \
   static constexpr const char* kTypeName = #Type; \
-  const char* TypeName() const override { return kTypeName; }
+  const char* TypeName() const override { return kTypeName; } \
+  /* a subclass that does not declare itself may override any hook: it gets them all */ \
+  unsigned FrameHooks() const override { \
+    return typeid(*this) == typeid(Type) ? ::engine::Component::FrameHooksOf<Type>() : kAllFrameHooks; \
+  }
 
 }  // namespace engine
 

@@ -47,6 +47,9 @@ void Engine::RemoveSystem(EngineSystem* s) { systems_.erase(std::remove(systems_
 
 void Engine::Register(Component* c) {
   components_.push_back(c);
+  const unsigned hooks = c->FrameHooks();
+  for (unsigned h = 0; h < 3; ++h)
+    if (hooks & (1u << h)) hookLists_[h].push_back(c);
   ++liveComponents_;
 }
 
@@ -57,6 +60,12 @@ void Engine::Unregister(Component* c) {
     *it = nullptr;
     --liveComponents_;
     needsCompact_ = true;
+    const unsigned hooks = c->FrameHooks();
+    for (unsigned h = 0; h < 3; ++h) {
+      if (!(hooks & (1u << h))) continue;
+      auto& list = hookLists_[h];
+      if (auto at = std::find(list.begin(), list.end(), c); at != list.end()) *at = nullptr;
+    }
   }
 }
 
@@ -76,11 +85,11 @@ void Engine::RunPendingStarts() {
   pendingStarts_.clear();
 }
 
-void Engine::ForEachLive(void (Component::*hook)()) {
+void Engine::ForEachLive(std::vector<Component*>& list, void (Component::*hook)()) {
   // Components added during the pass wait for the next one.
-  size_t n = components_.size();
+  size_t n = list.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
+    Component* c = list[i];
     if (c && c->started_ && c->enableCalled_ && !c->destroyed_) (c->*hook)();
   }
 }
@@ -118,7 +127,7 @@ void Engine::Frame(float realDt) {
     t.inFixedStep = true;
     t.fixedTime += step;
     ++t.fixedStepCount;
-    ForEachLive(&Component::FixedUpdate);
+    ForEachLive(hookLists_[0], &Component::FixedUpdate);
     routines_.RunFixedPhase(t.fixedStepCount);
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(t.fixedDeltaTime);
     t.inFixedStep = false;
@@ -127,11 +136,11 @@ void Engine::Frame(float realDt) {
   if (accumulator_ < 0) accumulator_ = 0;
 
   RunPendingStarts();
-  ForEachLive(&Component::Update);
+  ForEachLive(hookLists_[1], &Component::Update);
   routines_.RunFramePhase(t.frameCount, t.time, t.unscaledTime);
   tweens_.Update(t.deltaTime, t.unscaledDeltaTime);
 
-  ForEachLive(&Component::LateUpdate);
+  ForEachLive(hookLists_[2], &Component::LateUpdate);
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->LateUpdate();
 
   t.fixedStepFraction = static_cast<float>(std::clamp(accumulator_ / step, 0.0, 1.0));
@@ -190,10 +199,14 @@ void Engine::FlushDestroys() {
     for (auto& r : objs)
       if (SceneObject* o = r.get(); o && !o->destroyed()) TearDown(o);
   }
-  if (needsCompact_) {
-    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
-    needsCompact_ = false;
-  }
+  CompactComponents();
+}
+
+void Engine::CompactComponents() {
+  if (!needsCompact_) return;
+  components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+  for (auto& list : hookLists_) list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
+  needsCompact_ = false;
 }
 
 void Engine::EndComponent(Component* c) {
@@ -232,10 +245,7 @@ void Engine::TearDown(SceneObject* root) {
 void Engine::DestroySceneObjects(Scene& scene) {
   for (SceneObject* root : scene.RootObjects())
     if (!root->destroyed()) TearDown(root);
-  if (needsCompact_) {
-    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
-    needsCompact_ = false;
-  }
+  CompactComponents();
 }
 
 void Engine::NotifySceneUnloading(Scene& scene) {

@@ -87,13 +87,17 @@ class Engine {
   void TearDown(SceneObject* obj);
   /// OnDisable, routines stopped, OnDestroy, tweens killed, unregistered.
   void EndComponent(Component* c);
-  void ForEachLive(void (Component::*hook)());
+  void ForEachLive(std::vector<Component*>& list, void (Component::*hook)());
+  void CompactComponents();
 
   SceneManager scenes_;
   RoutineScheduler routines_;
   TweenManager tweens_;
   std::vector<EngineSystem*> systems_;
   std::vector<Component*> components_;  // creation order; null where destroyed until compacted
+  // Per frame hook (FixedUpdate, Update, LateUpdate): the components whose class overrides it,
+  // in the same order and nulled alike.
+  std::vector<Component*> hookLists_[3];
   size_t liveComponents_ = 0;
   bool needsCompact_ = false;
   std::vector<Ref<Component>> pendingStarts_;

@@ -72,7 +72,20 @@ void ContactBook::BeginContact(b2Contact* contact) {
   if (!a || !b || a == b) return;
   if (a->id_ > b->id_) std::swap(a, b);
   uint64_t key = Key(*a, *b);
-  auto [it, inserted] = pairs_.try_emplace(key);
+  auto it = pairs_.find(key);
+  const bool inserted = it == pairs_.end();
+  if (inserted && !spareNodes_.empty()) {
+    auto node = std::move(spareNodes_.back());
+    spareNodes_.pop_back();
+    node.key() = key;
+    std::vector<b2Contact*> room = std::move(node.mapped().contacts);
+    room.clear();
+    node.mapped() = Pair{};
+    node.mapped().contacts = std::move(room);
+    it = pairs_.insert(std::move(node)).position;
+  } else if (inserted) {
+    it = pairs_.try_emplace(key).first;
+  }
   Pair& p = it->second;
   if (inserted) {
     p.serial = nextSerial_++;
@@ -115,7 +128,10 @@ void ContactBook::EndContact(b2Contact* contact) {
   e.b = b;
   if (!p.trigger) MeasureContact(contact, *a, e.data, false);
   order_[p.order] = nullptr;
-  pairs_.erase(it);
+  auto node = pairs_.extract(it);
+  node.mapped().a = nullptr;
+  node.mapped().b = nullptr;
+  spareNodes_.push_back(std::move(node));
   queue_.push_back(std::move(e));
 }
 

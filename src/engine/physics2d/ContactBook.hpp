@@ -78,6 +78,8 @@ class ContactBook final : public b2ContactListener, public b2ContactFilter {
   Physics2DWorld& world_;
   // Node-based: a Pair stays put while others come and go, so order_ can point at it.
   std::unordered_map<uint64_t, Pair> pairs_;
+  // Nodes of ended pairs, kept (with their contact lists' room) for the next pairs that begin.
+  std::vector<std::unordered_map<uint64_t, Pair>::node_type> spareNodes_;
   // Every pair in the order it began (serials only grow); nullptr where a pair has ended since.
   // Pairs only begin inside b2World::Step, so while callbacks run this only gains holes.
   std::vector<Pair*> order_;

@@ -1,8 +1,13 @@
 #include "game/audio/SoundBank.hpp"
 
+#include <algorithm>
 #include <array>
+#include <condition_variable>
 #include <filesystem>
 #include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include "engine/audio/WavWriter.hpp"
 #include "game/audio/SoundRecipes.hpp"
@@ -51,6 +56,74 @@ std::array<SoundInfo, 21> MakeInfos() {
   return infos;
 }
 
+constexpr std::size_t kClips = 21;
+
+// The cache, shared by the main thread and the workers. A slot is claimed by whoever makes its
+// clip; anyone else who needs it waits for it instead of making it twice.
+struct Bank {
+  std::mutex mutex;
+  std::condition_variable made;
+  std::array<engine::ClipRef, kClips> clips;
+  std::array<bool, kClips> claimed{};
+  std::vector<std::thread> workers;
+
+  ~Bank() { Join(); }
+  void Join() {
+    for (std::thread& t : workers)
+      if (t.joinable()) t.join();
+    workers.clear();
+  }
+  /// Claims the first unclaimed slot in `order`; kClips when none is left. Call locked.
+  std::size_t ClaimNext(const std::array<std::size_t, kClips>& order) {
+    for (std::size_t i : order)
+      if (!claimed[i]) {
+        claimed[i] = true;
+        return i;
+      }
+    return kClips;
+  }
+  void Store(std::size_t i, engine::ClipRef clip) {
+    {
+      std::lock_guard lock(mutex);
+      clips[i] = std::move(clip);
+    }
+    made.notify_all();
+  }
+};
+
+Bank& TheBank();
+
+// The longest recipes first, so two workers end close together.
+std::array<std::size_t, kClips> WorkOrder() {
+  std::array<std::size_t, kClips> order{};
+  for (std::size_t i = 0; i < kClips; ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [](std::size_t a, std::size_t b) {
+    return Recipes()[a].info.maxSeconds * (Recipes()[a].info.loop ? 0.5f : 1.0f) >
+           Recipes()[b].info.maxSeconds * (Recipes()[b].info.loop ? 0.5f : 1.0f);
+  });
+  return order;
+}
+
+void MakeRemaining(Bank& bank) {
+  static const std::array<std::size_t, kClips> order = WorkOrder();
+  for (;;) {
+    std::size_t i;
+    {
+      std::lock_guard lock(bank.mutex);
+      i = bank.ClaimNext(order);
+    }
+    if (i == kClips) return;
+    bank.Store(i, SoundBank::Synthesize(static_cast<SoundId>(i)));
+  }
+}
+
+Bank& TheBank() {
+  // The recipe table first: statics die in reverse order, so the bank (and its workers) go first.
+  Recipes();
+  static Bank bank;
+  return bank;
+}
+
 std::size_t IndexOf(SoundId id) {
   const auto i = static_cast<std::size_t>(id);
   return i < Recipes().size() ? i : 0;
@@ -80,11 +153,47 @@ engine::ClipRef SoundBank::Synthesize(SoundId id) {
   return engine::AudioClip::FromFloat(r.info.name, std::move(b.samples), 1, b.sampleRate);
 }
 
+int SoundBank::CachedCount() {
+  Bank& bank = TheBank();
+  std::lock_guard lock(bank.mutex);
+  return static_cast<int>(std::count_if(bank.clips.begin(), bank.clips.end(), [](const auto& c) { return c != nullptr; }));
+}
+
 engine::ClipRef SoundBank::Get(SoundId id) {
-  static std::array<engine::ClipRef, 21> cache;
-  engine::ClipRef& slot = cache[IndexOf(id)];
-  if (!slot) slot = Synthesize(id);
-  return slot;
+  const std::size_t i = IndexOf(id);
+  Bank& bank = TheBank();
+  {
+    std::unique_lock lock(bank.mutex);
+    if (bank.claimed[i]) {
+      bank.made.wait(lock, [&] { return bank.clips[i] != nullptr; });
+      return bank.clips[i];
+    }
+    bank.claimed[i] = true;
+  }
+  engine::ClipRef clip = Synthesize(static_cast<SoundId>(i));
+  bank.Store(i, clip);
+  return clip;
+}
+
+void SoundBank::Prepare(int threads) {
+  Bank& bank = TheBank();
+  std::lock_guard lock(bank.mutex);
+  if (!bank.workers.empty()) return;
+  if (std::all_of(bank.claimed.begin(), bank.claimed.end(), [](bool c) { return c; })) return;
+  for (int t = 0; t < std::max(1, threads); ++t) bank.workers.emplace_back([&bank] { MakeRemaining(bank); });
+}
+
+void SoundBank::WaitUntilReady() {
+  Bank& bank = TheBank();
+  MakeRemaining(bank);  // whatever no worker has taken yet, here
+  std::unique_lock lock(bank.mutex);
+  bank.made.wait(lock, [&] {
+    return std::all_of(bank.clips.begin(), bank.clips.end(), [](const auto& c) { return c != nullptr; });
+  });
+  std::vector<std::thread> done;
+  done.swap(bank.workers);
+  lock.unlock();
+  for (std::thread& t : done) t.join();
 }
 
 bool WriteSoundBank(const std::string& folder, std::string* error) {

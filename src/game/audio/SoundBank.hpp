@@ -1,5 +1,8 @@
 #pragma once
-// Every clip of the game, synthesized from code on first use and then shared. Sound effects are
+// Every clip of the game, synthesized from code and then shared. The game has the whole bank made
+// on worker threads while the splash shows (Prepare) and waits for it before the menu
+// (WaitUntilReady), so no clip is made inside a frame of play; a clip asked for earlier is made
+// on the spot, or waited for if a worker has it in hand. Sound effects are
 // 44100 Hz mono, the music loops 22050 Hz mono and seamless (their last sample runs on into the
 // first).
 #include <span>
@@ -48,6 +51,13 @@ class SoundBank {
   static const SoundInfo& Info(SoundId id);
   /// The clip, synthesized on the first call for that id. Never null.
   static engine::ClipRef Get(SoundId id);
+  /// How many clips the cache holds.
+  static int CachedCount();
+  /// Starts making every clip not yet made on `threads` worker threads (at least one); returns at
+  /// once. A second call while they work, or once the bank is whole, does nothing.
+  static void Prepare(int threads = 2);
+  /// Blocks until every clip is made (making the rest on this thread if Prepare was never called).
+  static void WaitUntilReady();
   /// Renders a fresh copy without touching the cache (tools, tests).
   static engine::ClipRef Synthesize(SoundId id);
 };

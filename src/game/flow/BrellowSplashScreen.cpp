@@ -10,6 +10,7 @@
 #include "engine/core/Time.hpp"
 #include "engine/core/Tweens.hpp"
 #include "engine/ui/Label.hpp"
+#include "game/audio/SoundBank.hpp"
 #include "game/localization/Language.hpp"
 #include "game/localization/LocManager.hpp"
 #include "game/ui/ButtonBinding.hpp"
@@ -24,6 +25,8 @@ void BrellowSplashScreen::Awake() {
 
 void BrellowSplashScreen::Start() {
   engine::Time::SetTargetFrameRate(60);
+  // Made while the presentation plays; the start scene waits for the rest.
+  game::SoundBank::Prepare();
   if (gdprContainer) gdprContainer->SetActive(false);
 }
 

@@ -75,6 +75,11 @@ void GameManager::Init() {
   platform::Haptics::Current().SetActive(engine::Settings::Current().GetInt(kHapticsKey, 0) == 1);
   platform::Analytics::Current().MainMenuLoaded();
 
+  // The splash has had the bank made meanwhile; started here without it, the workers and this
+  // thread make it now, before the first screen rather than inside a frame of play.
+  SoundBank::Prepare();
+  SoundBank::WaitUntilReady();
+
   if (playerData.LevelProgress != 0)
     LoadMenuScene();
   else

@@ -189,3 +189,43 @@ TEST(Lifecycle, DestroyingItsOwnObjectInAwakeOutsideAFrameIsSafe) {
   w.Frames(1);
   EXPECT_EQ(w.scene().objectCount(), 1u);
 }
+
+namespace {
+// Declares itself but overrides LateUpdate only.
+class LateOnly : public Component {
+ public:
+  ENGINE_COMPONENT(LateOnly)
+  void LateUpdate() override { ++lates; }
+  int lates = 0;
+};
+// A subclass that does not declare itself: it may override any hook, so it gets them all.
+class UndeclaredProbe : public Other {
+ public:
+  void Update() override { ++updates; }
+  void FixedUpdate() override { ++fixedUpdates; }
+  int updates = 0, fixedUpdates = 0;
+};
+}  // namespace
+
+TEST(Lifecycle, EachFrameHookReachesTheComponentsThatOverrideIt) {
+  EXPECT_EQ(Component::FrameHooksOf<Other>(), 0u);
+  EXPECT_EQ(Component::FrameHooksOf<LateOnly>(), Component::kLateUpdateHook);
+  EXPECT_EQ(Component::FrameHooksOf<Probe>(), Component::kUpdateHook | Component::kFixedUpdateHook);
+  testing_support::TestWorld w;
+  g_log.clear();
+  auto* obj = w.Create("a");
+  auto* late = obj->AddComponent<LateOnly>();
+  auto* undeclared = obj->AddComponent<UndeclaredProbe>();
+  EXPECT_EQ(undeclared->FrameHooks(), Component::kAllFrameHooks);
+  auto* probe = obj->AddComponent<Probe>();
+  w.Frames(3);
+  EXPECT_EQ(late->lates, 3);
+  EXPECT_EQ(undeclared->updates, 3);
+  EXPECT_GT(undeclared->fixedUpdates, 0);
+  EXPECT_EQ(probe->updates, 3);
+  // A destroyed component leaves every list; the others go on.
+  w.engine().Destroy(late);
+  w.Frames(2);
+  EXPECT_EQ(probe->updates, 5);
+  EXPECT_EQ(undeclared->updates, 5);
+}

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <vector>
 
 #include "support/TestWorld.hpp"
 
@@ -26,6 +27,30 @@ Stats Measure(std::span<const float> s) {
   st.mean = static_cast<float>(sum / static_cast<double>(s.size()));
   st.rms = static_cast<float>(std::sqrt(sq / static_cast<double>(s.size())));
   return st;
+}
+
+// Run first in its process, so the workers start on an empty bank: clips asked for while they
+// work are made or waited for once, and what the workers made equals a fresh rendering.
+TEST(SoundBank, PreparedOnWorkersWhileTheMainThreadAsksForClips) {
+  const engine::ClipRef early = SoundBank::Get(SoundId::Coin);
+  SoundBank::Prepare(2);
+  SoundBank::Prepare(2);  // a second call while they work adds nothing
+  std::vector<engine::ClipRef> asked;
+  for (const SoundInfo& info : SoundBank::All()) asked.push_back(SoundBank::Get(info.id));
+  SoundBank::WaitUntilReady();
+  EXPECT_EQ(SoundBank::CachedCount(), static_cast<int>(SoundBank::All().size()));
+  EXPECT_EQ(SoundBank::Get(SoundId::Coin), early);
+  for (const SoundInfo& info : SoundBank::All()) {
+    ASSERT_NE(asked[static_cast<std::size_t>(info.id)], nullptr) << info.name;
+    EXPECT_EQ(SoundBank::Get(info.id), asked[static_cast<std::size_t>(info.id)]) << info.name;
+  }
+  const auto made = SoundBank::Get(SoundId::MusicLevel)->FloatSamples();
+  const engine::ClipRef freshClip = SoundBank::Synthesize(SoundId::MusicLevel);
+  const auto fresh = freshClip->FloatSamples();
+  ASSERT_EQ(made.size(), fresh.size());
+  EXPECT_TRUE(std::equal(made.begin(), made.end(), fresh.begin()));
+  SoundBank::Prepare(2);  // the bank is whole: nothing to start
+  SoundBank::WaitUntilReady();
 }
 
 TEST(SoundBank, EveryClipIsAudibleUnclippedAndWithinItsRecipe) {
