@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -180,7 +181,16 @@ void SoundBank::Prepare(int threads) {
   std::lock_guard lock(bank.mutex);
   if (!bank.workers.empty()) return;
   if (std::all_of(bank.claimed.begin(), bank.claimed.end(), [](bool c) { return c; })) return;
-  for (int t = 0; t < std::max(1, threads); ++t) bank.workers.emplace_back([&bank] { MakeRemaining(bank); });
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  // The browser build has no threads: WaitUntilReady makes every clip on the calling thread.
+  (void)threads;
+#else
+  try {
+    for (int t = 0; t < std::max(1, threads); ++t) bank.workers.emplace_back([&bank] { MakeRemaining(bank); });
+  } catch (const std::system_error&) {
+    // No more threads to be had: the workers started so far and WaitUntilReady share the rest.
+  }
+#endif
 }
 
 void SoundBank::WaitUntilReady() {
