@@ -18,7 +18,7 @@
 
 namespace testing_support {
 
-struct EquipmentItemSpec {
+struct EquipmentItemRow {
   const char* id;
   game::EquipmentCategory category;
   int price;
@@ -27,8 +27,8 @@ struct EquipmentItemSpec {
 
 class EquipmentWorld : public SpineWorld {
  public:
-  using ItemSpec = EquipmentItemSpec;
-  static constexpr ItemSpec kItems[] = {
+  using ItemRow = EquipmentItemRow;
+  static constexpr ItemRow kItems[] = {
       {"bow_default", game::EquipmentCategory::BOW, 0, false},
       {"hat_cap", game::EquipmentCategory::HAT, 150, false},
       {"hat_top", game::EquipmentCategory::HAT, 300, false},
@@ -41,17 +41,17 @@ class EquipmentWorld : public SpineWorld {
 
   EquipmentWorld() {
     game::ItemLibrary::Clear();
-    for (const ItemSpec& spec : kItems) {
+    for (const ItemRow& row : kItems) {
       auto item = std::make_unique<game::EquipmentItemData>();
-      item->id = spec.id;
-      item->prettyName = std::string("Nice ") + spec.id;
+      item->id = row.id;
+      item->prettyName = std::string("Nice ") + row.id;
       item->description = "Worn by the best.";
-      item->Category = spec.category;
-      item->cost = game::CurrencyData(spec.price, "Coins");
-      item->icon.name = game::ItemData::IconSpriteName(spec.id);
-      if (spec.price > 0) {  // the default bow is the figure's own
-        const std::string look = LookName(spec.id);
-        const bool hides = spec.hidesParent;
+      item->Category = row.category;
+      item->cost = game::CurrencyData(row.price, "Coins");
+      item->icon.name = game::ItemData::IconSpriteName(row.id);
+      if (row.price > 0) {  // the default bow is the figure's own
+        const std::string look = LookName(row.id);
+        const bool hides = row.hidesParent;
         engine::Templates::Register(look, [look, hides](engine::Scene& scene, engine::Transform* parent, std::string&) {
           engine::SceneObject* root = scene.CreateObject(look, parent);
           root->AddComponent<game::EquipmentLook>()->hideParentLook = hides;
