@@ -13,7 +13,6 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
-#include <chrono>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -21,6 +20,7 @@
 #include "app/lib/AppOptions.hpp"
 #include "app/lib/GameInstall.hpp"
 #include "engine/core/Application.hpp"
+#include "AlternatingTiming.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/core/Settings.hpp"
@@ -190,21 +190,7 @@ void BM_FreeRoamPhysicsTick(benchmark::State& state) {
     raw.Step();
     layer.Step();
   }
-  using Clock = std::chrono::steady_clock;
-  double rawSeconds = 0, layerSeconds = 0;
-  for (auto _ : state) {
-    auto t0 = Clock::now();
-    raw.Step();
-    auto t1 = Clock::now();
-    layer.Step();
-    auto t2 = Clock::now();
-    rawSeconds += std::chrono::duration<double>(t1 - t0).count();
-    layerSeconds += std::chrono::duration<double>(t2 - t1).count();
-  }
-  double n = static_cast<double>(state.iterations());
-  state.counters["raw_us"] = rawSeconds / n * 1e6;
-  state.counters["layer_us"] = layerSeconds / n * 1e6;
-  state.counters["ratio"] = layerSeconds / rawSeconds;
+  state.counters["ratio"] = TimeAlternately(state, raw, layer);
 }
 BENCHMARK(BM_FreeRoamPhysicsTick)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 

@@ -7,10 +7,10 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
-#include <chrono>
 #include <memory>
 #include <vector>
 
+#include "AlternatingTiming.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/core/Scene.hpp"
@@ -233,21 +233,7 @@ static void BM_RagdollOverhead(benchmark::State& state) {
   LayerRagdolls layer(false);
   Settle(raw);
   Settle(layer);
-  using Clock = std::chrono::steady_clock;
-  double rawSeconds = 0, layerSeconds = 0;
-  for (auto _ : state) {
-    auto t0 = Clock::now();
-    raw.Step();
-    auto t1 = Clock::now();
-    layer.Step();
-    auto t2 = Clock::now();
-    rawSeconds += std::chrono::duration<double>(t1 - t0).count();
-    layerSeconds += std::chrono::duration<double>(t2 - t1).count();
-  }
-  double n = static_cast<double>(state.iterations());
-  state.counters["raw_us"] = rawSeconds / n * 1e6;
-  state.counters["layer_us"] = layerSeconds / n * 1e6;
-  state.counters["overhead_pct"] = (layerSeconds / rawSeconds - 1.0) * 100.0;
+  state.counters["overhead_pct"] = (TimeAlternately(state, raw, layer) - 1.0) * 100.0;
 }
 BENCHMARK(BM_RagdollOverhead)->Unit(benchmark::kMicrosecond);
 
@@ -260,21 +246,7 @@ static void BM_GoalRagdollRatio(benchmark::State& state) {
   LayerRagdolls layer(state.range(1) != 0, figures);
   Settle(raw);
   Settle(layer);
-  using Clock = std::chrono::steady_clock;
-  double rawSeconds = 0, layerSeconds = 0;
-  for (auto _ : state) {
-    auto t0 = Clock::now();
-    raw.Step();
-    auto t1 = Clock::now();
-    layer.Step();
-    auto t2 = Clock::now();
-    rawSeconds += std::chrono::duration<double>(t1 - t0).count();
-    layerSeconds += std::chrono::duration<double>(t2 - t1).count();
-  }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["raw_us"] = rawSeconds / n * 1e6;
-  state.counters["layer_us"] = layerSeconds / n * 1e6;
-  state.counters["ratio"] = layerSeconds / rawSeconds;
+  state.counters["ratio"] = TimeAlternately(state, raw, layer);
 }
 BENCHMARK(BM_GoalRagdollRatio)
     ->ArgNames({"figures", "frames"})
