@@ -181,16 +181,12 @@ void SoundBank::Prepare(int threads) {
   std::lock_guard lock(bank.mutex);
   if (!bank.workers.empty()) return;
   if (std::all_of(bank.claimed.begin(), bank.claimed.end(), [](bool c) { return c; })) return;
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-  // The browser build has no threads: WaitUntilReady makes every clip on the calling thread.
-  (void)threads;
-#else
   try {
     for (int t = 0; t < std::max(1, threads); ++t) bank.workers.emplace_back([&bank] { MakeRemaining(bank); });
   } catch (const std::system_error&) {
-    // No more threads to be had: the workers started so far and WaitUntilReady share the rest.
+    // No (more) threads to be had, as in the browser build: the workers started so far and
+    // WaitUntilReady share the rest.
   }
-#endif
 }
 
 void SoundBank::WaitUntilReady() {
