@@ -55,6 +55,7 @@
 #include "engine/core/ObjectPool.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/core/SceneObject.hpp"
+#include "engine/core/Template.hpp"
 #include "engine/core/Settings.hpp"
 #include "engine/physics2d/Collider2D.hpp"
 #include "engine/physics2d/Physics2DWorld.hpp"
@@ -567,6 +568,10 @@ void ShootStuckArrows(GameRun& run, game::LevelManager& level) {
     }
     shots.push_back({target, from});
   }
+  // The setup brings its own arrows: taken out of the player's reserve, they would leave the
+  // player building arrows inside the timed frames, which no real level does.
+  if (const engine::Template* arrowTemplate = engine::Templates::Find("arrow"))
+    engine::ObjectPool::Reserve(*arrowTemplate, shots.size());
   // A few per frame, as a volley would arrive.
   for (size_t i = 0; i < shots.size(); ++i) {
     engine::SceneObject* o = engine::ObjectPool::Spawn("arrow", {shots[i].from.x, shots[i].from.y, 0.0f});

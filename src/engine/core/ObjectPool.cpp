@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/SceneObject.hpp"
+#include "engine/core/ScratchList.hpp"
 #include "engine/core/Template.hpp"
 #include "engine/core/Time.hpp"
 
@@ -31,12 +32,9 @@ PoolState& P() {
 }
 
 void Notify(SceneObject* root, bool spawned) {
-  // Hooks may spawn or despawn other objects, so each call keeps its own list; the lists are
-  // reused, so steady spawning allocates nothing here.
-  static std::vector<std::vector<Component*>> lists;
-  static size_t depth = 0;
-  if (lists.size() <= depth) lists.resize(depth + 1);
-  std::vector<Component*>& list = lists[depth++];
+  // Hooks may spawn or despawn other objects, so each call keeps its own list.
+  ScratchList<Component*> scratch;
+  std::vector<Component*>& list = scratch.get();
   root->GetComponentsInChildren(list, true);
   for (Component* c : list) {
     if (spawned)
@@ -44,7 +42,6 @@ void Notify(SceneObject* root, bool spawned) {
     else
       c->OnDespawned();
   }
-  --depth;
 }
 }  // namespace
 
@@ -65,6 +62,7 @@ SceneObject* ObjectPool::Spawn(const Template& t, const Vector3& pos, const Quat
     obj->transform().SetParent(parent, false);
     obj->transform().SetPositionAndRotation(pos, rot);
     obj->SetActive(true);
+    if (obj->awaitingAwaken()) obj->Awaken();  // a reserved instance, spawned for the first time
   } else {
     obj = Instantiate(t, pos, rot, parent);
     if (!obj) return nullptr;
@@ -72,6 +70,26 @@ SceneObject* ObjectPool::Spawn(const Template& t, const Vector3& pos, const Quat
   p.members[obj] = {Ref<SceneObject>(obj), &t, true};
   Notify(obj, true);
   return obj;
+}
+
+size_t ObjectPool::Reserve(const Template& t, size_t count, Scene* scene) {
+  auto& p = P();
+  Scene& into = scene ? *scene : Engine::Get().ActiveScene();
+  auto& free = p.inactive[&t];
+  std::erase_if(free, [](const Ref<SceneObject>& r) { return !r; });  // died with their scene
+  free.reserve(free.size() + count);
+  // Taken last-built-first, so the first spawns get the instances built first, in the order
+  // they would have been built on demand.
+  const size_t at = free.size();
+  size_t built = 0;
+  for (; built < count; ++built) {
+    SceneObject* obj = InstantiateDormant(t, into);
+    if (!obj) break;
+    p.members[obj] = {Ref<SceneObject>(obj), &t, false};
+    free.emplace_back(obj);
+  }
+  std::reverse(free.begin() + static_cast<std::ptrdiff_t>(at), free.end());
+  return built;
 }
 
 void ObjectPool::Despawn(SceneObject* obj) {

@@ -86,6 +86,8 @@ class SceneObject : public Trackable {
 
   /// Runs Awake (and OnEnable when active) on components not yet awoken, in this subtree.
   void Awaken();
+  /// Built but not yet through Awaken() (hooks wait until then).
+  bool awaitingAwaken() const { return awakenPending_; }
   /// Appends this object and its descendants, pre-order (parents first, siblings in order).
   void CollectSubtree(std::vector<SceneObject*>& out);
 

@@ -27,6 +27,7 @@
 #include "game/effects/AttachableEffectObject.hpp"
 #include "game/effects/EffectObject.hpp"
 #include "game/effects/EffectsManager.hpp"
+#include "game/effects/PoolReserve.hpp"
 
 namespace game {
 
@@ -54,6 +55,7 @@ void AvatarArcher::Fields(engine::FieldVisitor& v) {
   v("aimAnchor", aimAnchor, engine::kRequired);
   v("arrowAnchor", arrowAnchor, engine::kRequired);
   v("arrowPrefab", arrowPrefab);
+  v("arrowReserve", arrowReserve, engine::FieldRange{0.0f, 64.0f});
   v("teleportParticle", teleportParticle);
   v("maxForce", maxForce, engine::FieldRange{0.5f, 1000.0f});
   v("arrowCounterYOffset", arrowCounterYOffset);
@@ -85,6 +87,7 @@ void AvatarArcher::Fields(engine::FieldVisitor& v) {
 void AvatarArcher::Awake() {
   AvatarRagdoll::Awake();
   teleportIcons.reserve(2);
+  ReservePooled(arrowPrefab, arrowReserve, *this);
   if (engine::LineRenderer* line = aimLine.get()) {
     line->SetPositionCount(kLinePointCount);
     if (engine::SpriteRenderer* marker = aimHitMarker.get()) marker->gameObject().SetActive(false);

@@ -12,8 +12,9 @@ namespace {
 class Counter : public Component {
  public:
   ENGINE_COMPONENT(Counter)
-  int awakes = 0, spawns = 0, despawns = 0;
+  int awakes = 0, enables = 0, spawns = 0, despawns = 0;
   void Awake() override { ++awakes; }
+  void OnEnable() override { ++enables; }
   void OnSpawned() override { ++spawns; }
   void OnDespawned() override { ++despawns; }
 };
@@ -115,6 +116,58 @@ TEST(ObjectPool, ReusesInstancesAndNotifiesSpawnAndDespawn) {
   EXPECT_TRUE(b->activeSelf());
   w.Seconds(0.6f);
   EXPECT_FALSE(b->activeSelf());
+  Templates::Clear();
+}
+
+TEST(ObjectPool, ReservedInstancesSleepUntilTheirFirstSpawnAndComeInBuildOrder) {
+  testing_support::TestWorld w;
+  Templates::Register("pair", [](Scene& s, Transform* parent, std::string&) {
+    SceneObject* o = s.CreateObject("pair", parent);
+    o->AttachDeferred(std::make_unique<Counter>());
+    s.CreateObject("child", &o->transform())->AttachDeferred(std::make_unique<Counter>());
+    return o;
+  });
+  const Template* t = Templates::Find("pair");
+  ASSERT_NE(t, nullptr);
+  ASSERT_EQ(ObjectPool::Reserve(*t, 2), 2u);
+  EXPECT_EQ(ObjectPool::InactiveCount("pair"), 2u);
+  std::vector<Counter*> all;
+  for (const auto& o : w.engine().ActiveScene().objects())
+    if (auto* c = o->GetComponent<Counter>()) all.push_back(c);
+  ASSERT_EQ(all.size(), 4u);
+  for (Counter* c : all) {
+    EXPECT_EQ(c->awakes + c->enables + c->spawns, 0) << "no hook runs on a reserved instance";
+    EXPECT_FALSE(c->gameObject().activeInHierarchy());
+  }
+  w.Frames(2);
+  for (Counter* c : all) EXPECT_EQ(c->awakes, 0) << "nor in the frames before it is spawned";
+
+  SceneObject* first = ObjectPool::Spawn(*t, {3, 4, 0});
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->GetComponent<Counter>(), all[0]) << "the first built is the first spawned";
+  EXPECT_EQ(first->transform().position(), Vector3(3, 4, 0));
+  for (Counter* c : {all[0], all[1]}) {
+    EXPECT_TRUE(c->gameObject().activeInHierarchy());
+    EXPECT_EQ(c->awakes, 1) << "woken on its first spawn, child included";
+    EXPECT_EQ(c->enables, 1);
+  }
+  EXPECT_EQ(all[0]->spawns, 1);
+  EXPECT_EQ(all[2]->awakes, 0) << "the other reserved instance still sleeps";
+
+  SceneObject* second = ObjectPool::Spawn(*t);
+  EXPECT_EQ(second->GetComponent<Counter>(), all[2]);
+  EXPECT_EQ(ObjectPool::InactiveCount("pair"), 0u);
+  SceneObject* third = ObjectPool::Spawn(*t);
+  ASSERT_NE(third, nullptr);
+  EXPECT_NE(third, first);
+  EXPECT_NE(third, second);
+  EXPECT_EQ(third->GetComponent<Counter>()->awakes, 1) << "an empty pool builds as before";
+
+  ObjectPool::Despawn(first);
+  w.Frames(1);
+  EXPECT_EQ(all[0]->despawns, 1);
+  EXPECT_EQ(ObjectPool::Spawn(*t), first) << "a returned reserved instance is reused";
+  EXPECT_EQ(all[0]->awakes, 1);
   Templates::Clear();
 }
 

@@ -1,0 +1,14 @@
+#pragma once
+// Size-class free lists for objects made and dropped during play (routine frames, tween cores):
+// a freed block waits for the next object of its class instead of going back to the heap, so
+// steady use allocates nothing. Blocks above the largest class, and every block under
+// AddressSanitizer (so it sees each lifetime), go straight to the heap. Main thread only.
+#include <cstddef>
+
+namespace engine::BlockPool {
+
+void* Allocate(std::size_t size);
+/// `size` must be the size given to Allocate.
+void Free(void* p, std::size_t size) noexcept;
+
+}  // namespace engine::BlockPool
