@@ -24,6 +24,8 @@ std::vector<void*>& FreeList(std::size_t cls) {
 }
 }  // namespace
 
+bool Pooling() { return kPool; }
+
 void* Allocate(std::size_t size) {
   const std::size_t cls = (size + kClass - 1) / kClass;
   if (!kPool || cls >= kClasses) return ::operator new(size);

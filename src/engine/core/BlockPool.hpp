@@ -7,6 +7,8 @@
 
 namespace engine::BlockPool {
 
+/// False where blocks go straight to the heap (sanitizer builds).
+bool Pooling();
 void* Allocate(std::size_t size);
 /// `size` must be the size given to Allocate.
 void Free(void* p, std::size_t size) noexcept;

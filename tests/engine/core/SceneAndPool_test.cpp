@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <new>
+
 #include "engine/core/ObjectPool.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/core/SceneManager.hpp"
@@ -7,6 +10,23 @@
 #include "support/TestWorld.hpp"
 
 using namespace engine;
+
+// Counts heap allocations while `counting` is set, to check that steady pooling costs none.
+namespace {
+bool counting = false;
+int allocations = 0;
+}  // namespace
+// GCC pairs the replaced operators with malloc/free after inlining and warns wrongly.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t n) {
+  if (counting) ++allocations;
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace {
 class Counter : public Component {
@@ -168,6 +188,39 @@ TEST(ObjectPool, ReservedInstancesSleepUntilTheirFirstSpawnAndComeInBuildOrder) 
   EXPECT_EQ(all[0]->despawns, 1);
   EXPECT_EQ(ObjectPool::Spawn(*t), first) << "a returned reserved instance is reused";
   EXPECT_EQ(all[0]->awakes, 1);
+  Templates::Clear();
+}
+
+TEST(ObjectPool, SpawnAndDespawnOfReadyInstancesAllocateNothing) {
+  testing_support::TestWorld w;
+  // A root with nested children: activation walks and spawn notices visit the whole tree.
+  Templates::Register("tree", [](Scene& s, Transform* parent, std::string&) {
+    SceneObject* o = s.CreateObject("tree", parent);
+    o->AttachDeferred(std::make_unique<Counter>());
+    for (int i = 0; i < 3; ++i) {
+      SceneObject* kid = s.CreateObject("kid", &o->transform());
+      kid->AttachDeferred(std::make_unique<Counter>());
+      s.CreateObject("leaf", &kid->transform())->AttachDeferred(std::make_unique<Counter>());
+    }
+    return o;
+  });
+  const Template* t = Templates::Find("tree");
+  ASSERT_NE(t, nullptr);
+  ASSERT_EQ(ObjectPool::Reserve(*t, 3), 3u);
+  auto cycle = [&] {
+    SceneObject* live[3];
+    for (SceneObject*& o : live) o = ObjectPool::Spawn(*t, {1, 0, 0});
+    w.Frames(1);
+    for (SceneObject* o : live) ObjectPool::Despawn(o);
+    w.Frames(1);
+  };
+  cycle();  // first spawns wake the instances and grow the lists
+  allocations = 0;
+  counting = true;
+  for (int i = 0; i < 3; ++i) cycle();
+  counting = false;
+  EXPECT_EQ(allocations, 0);
+  EXPECT_EQ(ObjectPool::InactiveCount("tree"), 3u);
   Templates::Clear();
 }
 
