@@ -21,6 +21,11 @@ struct Delayed {
   double at;
 };
 struct PoolState {
+  // Room for a busy frame's despawns from the start.
+  PoolState() {
+    despawnQueue.reserve(64);
+    delayed.reserve(64);
+  }
   std::map<const Template*, std::vector<Ref<SceneObject>>> inactive;
   std::map<const SceneObject*, Member> members;
   std::vector<Ref<SceneObject>> despawnQueue;
@@ -114,7 +119,11 @@ void ObjectPool::Flush() {
     if (d.obj && now >= d.at) p.despawnQueue.push_back(d.obj);
   p.delayed.erase(std::remove_if(p.delayed.begin(), p.delayed.end(), [&](const Delayed& d) { return !d.obj || now >= d.at; }),
                   p.delayed.end());
-  static std::vector<Ref<SceneObject>> queue;  // swapped with the live queue; keeps both capacities
+  static std::vector<Ref<SceneObject>> queue = [] {  // swapped with the live queue; keeps both capacities
+    std::vector<Ref<SceneObject>> q;
+    q.reserve(64);
+    return q;
+  }();
   queue.clear();
   queue.swap(p.despawnQueue);
   for (auto& r : queue) {

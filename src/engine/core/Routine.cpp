@@ -12,6 +12,12 @@ namespace {
 RoutineScheduler* g_current = nullptr;
 }
 
+// Room for a busy scene's routines from the start, so the first ones of play do not grow the lists.
+RoutineScheduler::RoutineScheduler() {
+  entries_.reserve(256);
+  free_.reserve(256);
+}
+
 RoutineScheduler& RoutineScheduler::Current() {
   static RoutineScheduler fallback;
   return g_current ? *g_current : fallback;

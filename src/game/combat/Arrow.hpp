@@ -115,6 +115,7 @@ class Arrow : public engine::Component {
   engine::Vector2 attachedLocalDir_;
   engine::Vector3 previousPos_;
   engine::Tween shrinkTween_, pickupTween_;
+  engine::Vector3 pickupStart_;  ///< where the pickup flight began
 };
 
 }  // namespace game

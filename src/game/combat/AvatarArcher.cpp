@@ -171,7 +171,7 @@ void AvatarArcher::AimAt(Vector2 dir, float forceT) {
       sprite = CanJump() ? &jumpHitMarkerSprite : &cantJumpHitMarkerSprite;
     }
     if (line->color != *look) line->color = *look;
-    if (engine::SpriteRenderer* marker = aimHitMarker.get()) marker->sprite = *sprite;
+    if (engine::SpriteRenderer* marker = aimHitMarker.get(); marker && marker->sprite != *sprite) marker->sprite = *sprite;
     UpdateAimLineTrajectory();
   }
 }

@@ -99,6 +99,13 @@ class AvatarArcher : public AvatarRagdoll {
   /// Turns the bow to dir (unless out of arrows), gives the nocked arrow its launch state at
   /// forceT x maxForce and refreshes the preview. forceT: 0..1.
   void AimAt(engine::Vector2 dir, float forceT);
+  /// The aim a bot's sweep moves between (ArcherAim): kept on the archer, so the sweep tween
+  /// holds just a handle to it.
+  struct AimSweep {
+    engine::Vector2 from, to;
+    float forceT = 1.0f;
+  };
+  AimSweep aimSweep;
   engine::Vector2 GetAimDir() const;
   void SetMaxForce(float force) { maxForce = force; }
   void SetPowerFillAmount(float fill);
