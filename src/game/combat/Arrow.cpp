@@ -40,11 +40,13 @@ void Arrow::Fields(engine::FieldVisitor& v) {
   v("pickupDistance", pickupDistance);
 }
 
+// The room is made when the arrow is built (as a level loads), not when it first wakes in play.
+Arrow::Arrow() { attachedFollowers_.reserve(4); }
+
 void Arrow::Awake() {
   Damage = baseDamage;
   despawnTimer_ = despawnTime;
   previousPos_ = transform().position();
-  attachedFollowers_.reserve(4);
 }
 
 void Arrow::OnSpawned() {

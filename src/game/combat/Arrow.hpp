@@ -28,6 +28,7 @@ class AttachableEffectObject;
 class Arrow : public engine::Component {
  public:
   ENGINE_COMPONENT(Arrow)
+  Arrow();
 
   // Authored values.
   /// Time scale of the flight: positions are evaluated at time flown x modifier.

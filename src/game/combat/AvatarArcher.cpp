@@ -1,5 +1,6 @@
 #include "game/combat/AvatarArcher.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <span>
 #include <string>
@@ -87,10 +88,16 @@ void AvatarArcher::Fields(engine::FieldVisitor& v) {
 void AvatarArcher::Awake() {
   AvatarRagdoll::Awake();
   teleportIcons.reserve(2);
+  landSubscriptions_.reserve(16);
   ReservePooled(arrowPrefab, arrowReserve, *this);
   if (engine::LineRenderer* line = aimLine.get()) {
     line->SetPositionCount(kLinePointCount);
-    if (engine::SpriteRenderer* marker = aimHitMarker.get()) marker->gameObject().SetActive(false);
+    if (engine::SpriteRenderer* marker = aimHitMarker.get()) {
+      marker->gameObject().SetActive(false);
+      // Room for the longest of the marker's looks: switching looks while aiming copies names.
+      marker->sprite.reserve(
+          std::max({aimHitMarkerSprite.size(), jumpHitMarkerSprite.size(), cantJumpHitMarkerSprite.size()}));
+    }
   }
   ShowAimHelper(false);
 }

@@ -224,6 +224,30 @@ TEST(ObjectPool, SpawnAndDespawnOfReadyInstancesAllocateNothing) {
   Templates::Clear();
 }
 
+TEST(SceneObject, InPlaceWalkVisitsWhatTheListHoldsInItsOrder) {
+  testing_support::TestWorld w;
+  SceneObject* root = w.Create("root");
+  root->AddComponent<Counter>();
+  SceneObject* a = w.Create("a");
+  a->transform().SetParent(&root->transform(), false);
+  a->AddComponent<Counter>();
+  a->AddComponent<Counter>();
+  SceneObject* off = w.Create("off");
+  off->transform().SetParent(&a->transform(), false);
+  off->AddComponent<Counter>();
+  off->SetActive(false);
+  SceneObject* b = w.Create("b");
+  b->transform().SetParent(&root->transform(), false);
+  b->AddComponent<Counter>();
+  for (bool includeInactive : {false, true}) {
+    SCOPED_TRACE(includeInactive);
+    std::vector<Counter*> walked;
+    root->ForEachComponentInChildren<Counter>([&](Counter& c) { walked.push_back(&c); }, includeInactive);
+    EXPECT_EQ(walked, root->GetComponentsInChildren<Counter>(includeInactive));
+    EXPECT_EQ(walked.size(), includeInactive ? 5u : 4u);
+  }
+}
+
 TEST(Determinism, AScriptedRunGivesTheSameStateTwice) {
   auto run = [] {
     testing_support::TestWorld w(42);
