@@ -60,7 +60,7 @@ class AvatarArcher : public AvatarRagdoll {
   engine::Ref<engine::Transform> arrowAnchor;
   engine::TemplateRef arrowPrefab{"arrow"};
   /// Arrows built ahead for this archer: as many as it can have in flight and stuck at once.
-  int arrowReserve = 4;
+  int arrowReserve = 5;
   engine::Ref<engine::ParticleSystem> teleportParticle;
   float maxForce = 5.0f;  ///< launch speed at full power, units per second
   float arrowCounterYOffset = 1.0f;
