@@ -104,7 +104,8 @@ void SceneObject::OnParentChanged() {
   if (p && p->gameObject().scene_ != scene_ && p->gameObject().scene_ && scene_) {
     // The subtree moves to the parent's scene with its ownership.
     Scene* to = p->gameObject().scene_;
-    std::vector<SceneObject*> subtree;
+    ScratchList<SceneObject*> scratch;
+    std::vector<SceneObject*>& subtree = scratch.get();
     CollectSubtree(subtree);
     for (SceneObject* o : subtree) to->Adopt(o->scene_->Release(o));
   }

@@ -224,6 +224,34 @@ TEST(ObjectPool, SpawnAndDespawnOfReadyInstancesAllocateNothing) {
   Templates::Clear();
 }
 
+TEST(Engine, DestroyingTreesInPlayAllocatesNothingOnceWarm) {
+  testing_support::TestWorld w;
+  auto makeTrees = [&] {
+    std::vector<SceneObject*> roots;
+    for (int i = 0; i < 4; ++i) {
+      SceneObject* root = w.Create("root");
+      root->AddComponent<Counter>();
+      for (int k = 0; k < 3; ++k) w.Create("kid", &root->transform())->AddComponent<Counter>();
+      roots.push_back(root);
+    }
+    return roots;
+  };
+  auto destroyAll = [&](const std::vector<SceneObject*>& roots) {
+    for (SceneObject* r : roots) w.engine().Destroy(r);
+    w.Frames(1);
+  };
+  destroyAll(makeTrees());  // grows the queues and the handle table's free list
+  for (int round = 0; round < 3; ++round) {
+    const std::vector<SceneObject*> roots = makeTrees();  // building allocates; destroying must not
+    allocations = 0;
+    counting = true;
+    destroyAll(roots);
+    counting = false;
+    EXPECT_EQ(allocations, 0) << "round " << round;
+  }
+  EXPECT_EQ(w.engine().ActiveScene().objects().size(), 0u);
+}
+
 TEST(SceneObject, InPlaceWalkVisitsWhatTheListHoldsInItsOrder) {
   testing_support::TestWorld w;
   SceneObject* root = w.Create("root");
