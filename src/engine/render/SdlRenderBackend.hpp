@@ -8,6 +8,7 @@
 
 #include "engine/render/HandleTable.hpp"
 #include "engine/render/RenderBackend.hpp"
+#include "engine/render/SoftwareRaster.hpp"
 #include "engine/render/TextTextureCache.hpp"
 
 namespace engine {
@@ -46,6 +47,10 @@ class SdlRenderBackend : public RenderBackend {
   void Shutdown();
   /// Re-reads the drawable size; called at the start of every frame.
   void RefreshSize();
+  /// Untextured geometry and the sky are then drawn straight into `surface` (the software
+  /// renderer's target, which must outlive the renderer) when its format and this SDL's blending
+  /// allow it to come out the same; otherwise SDL draws them.
+  void UseDirectRaster(SDL_Surface* surface);
   virtual void Present() {}
 
   void DrawTextLine(std::string_view line, Vector2 origin, const TextFormat& format, TextLayer layer) override;
@@ -57,6 +62,8 @@ class SdlRenderBackend : public RenderBackend {
   };
   void Submit(const Mesh& mesh, SDL_Texture* texture);
   void Flush();
+  /// Runs SDL's queued commands, so that pixels written directly land after them.
+  void FlushSdlQueue();
   TextureId AddTexture(SDL_Texture* texture, int width, int height, std::string* error);
   const TextTextureCache::Entry* TextTexture(std::string_view line, const TextFormat& format, TextLayerKind kind,
                                              int effect);
@@ -75,6 +82,7 @@ class SdlRenderBackend : public RenderBackend {
   bool batchOpaque_ = false;
   int submissions_ = 0;
   bool software_ = false;
+  RasterTarget raster_;  // pixels == null: SDL draws everything
   Mesh quad_;
   std::string cLine_;
 };

@@ -1,0 +1,310 @@
+#include "engine/render/SoftwareRaster.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace engine {
+namespace {
+
+// Vertices are whole pixels in fixed point with one fractional bit, so pixel centres are exact.
+constexpr int kFpBits = 1;
+// Far beyond any target; keeps the edge arithmetic inside 64 bits for absurd coordinates.
+constexpr float kCoordLimit = 1 << 24;
+
+struct Point {
+  std::int64_t x, y;
+};
+
+struct Rgba {
+  std::uint32_t r, g, b, a;
+};
+
+Rgba ColorOf(const SDL_Vertex& v) { return {v.color.r, v.color.g, v.color.b, v.color.a}; }
+
+bool SameColor(const SDL_Vertex& a, const SDL_Vertex& b) {
+  return a.color.r == b.color.r && a.color.g == b.color.g && a.color.b == b.color.b && a.color.a == b.color.a;
+}
+
+std::uint32_t Argb(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a) {
+  return a << 24 | r << 16 | g << 8 | b;
+}
+
+// A position truncated to a whole pixel as the software renderer does (toward zero).
+bool ToPoint(const SDL_Vertex& v, Point& p) {
+  if (!std::isfinite(v.position.x) || !std::isfinite(v.position.y)) return false;
+  float x = std::clamp(v.position.x, -kCoordLimit, kCoordLimit);
+  float y = std::clamp(v.position.y, -kCoordLimit, kCoordLimit);
+  p = {static_cast<std::int64_t>(static_cast<int>(x)) << kFpBits,
+       static_cast<std::int64_t>(static_cast<int>(y)) << kFpBits};
+  return true;
+}
+
+std::int64_t Cross(const Point& a, const Point& b, std::int64_t cx, std::int64_t cy) {
+  return (b.x - a.x) * (cy - a.y) - (b.y - a.y) * (cx - a.x);
+}
+
+bool IsTopLeft(const Point& a, const Point& b, bool clockwise) {
+  if (clockwise) return (a.y == b.y && a.x < b.x) || b.y < a.y;
+  return (a.y == b.y && b.x < a.x) || a.y < b.y;
+}
+
+// Per channel (s * a >> 8) + (d * (255 - a) >> 8); alpha the same with s = 255.
+struct BlendSource {
+  std::uint32_t r, g, b, a, inv;
+  explicit BlendSource(const Rgba& c)
+      : r(c.r * c.a >> 8), g(c.g * c.a >> 8), b(c.b * c.a >> 8), a(255u * c.a >> 8), inv(255u - c.a) {}
+  std::uint32_t Over(std::uint32_t d) const {
+    return Argb(r + ((d >> 16 & 255u) * inv >> 8), g + ((d >> 8 & 255u) * inv >> 8), b + ((d & 255u) * inv >> 8),
+                a + ((d >> 24) * inv >> 8));
+  }
+};
+
+void BlendOne(std::uint32_t& dst, const Rgba& c) {
+  if (c.a == 0) return;
+  if (c.a == 255) {
+    dst = Argb(c.r, c.g, c.b, 255);
+    return;
+  }
+  dst = BlendSource(c).Over(dst);
+}
+
+struct IntRect {
+  std::int64_t x0, y0, x1, y1;  // half-open
+};
+
+IntRect Clip(IntRect r, const RasterTarget& t) {
+  r.x0 = std::max<std::int64_t>(r.x0, 0);
+  r.y0 = std::max<std::int64_t>(r.y0, 0);
+  r.x1 = std::min<std::int64_t>(r.x1, t.width);
+  r.y1 = std::min<std::int64_t>(r.y1, t.height);
+  return r;
+}
+
+void Triangle(const RasterTarget& t, const SDL_Vertex& v0, const SDL_Vertex& v1, const SDL_Vertex& v2,
+              RasterBlend blend) {
+  Point d0, d1, d2;
+  if (!ToPoint(v0, d0) || !ToPoint(v1, d1) || !ToPoint(v2, d2)) return;
+  std::int64_t area = Cross(d0, d1, d2.x, d2.y);
+  if (area == 0) return;
+
+  IntRect box{std::min({d0.x, d1.x, d2.x}) >> kFpBits, std::min({d0.y, d1.y, d2.y}) >> kFpBits, 0, 0};
+  box.x1 = box.x0 + ((std::max({d0.x, d1.x, d2.x}) - std::min({d0.x, d1.x, d2.x})) >> kFpBits);
+  box.y1 = box.y0 + ((std::max({d0.y, d1.y, d2.y}) - std::min({d0.y, d1.y, d2.y})) >> kFpBits);
+  box = Clip(box, t);
+  if (box.x0 >= box.x1 || box.y0 >= box.y1) return;
+
+  bool clockwise = area > 0;
+  std::int64_t sign = clockwise ? 1 : -1;
+  area = std::abs(area);
+  // Edge functions step per pixel (x) and per row (y); start at the first pixel's centre.
+  std::int64_t w0dx = sign * ((d1.y - d2.y) << kFpBits), w1dx = sign * ((d2.y - d0.y) << kFpBits),
+               w2dx = sign * ((d0.y - d1.y) << kFpBits);
+  std::int64_t w0dy = sign * ((d2.x - d1.x) << kFpBits), w1dy = sign * ((d0.x - d2.x) << kFpBits),
+               w2dy = sign * ((d1.x - d0.x) << kFpBits);
+  std::int64_t px = (box.x0 << kFpBits) + (1 << kFpBits) / 2, py = (box.y0 << kFpBits) + (1 << kFpBits) / 2;
+  std::int64_t w0row = sign * Cross(d1, d2, px, py), w1row = sign * Cross(d2, d0, px, py),
+               w2row = sign * Cross(d0, d1, px, py);
+  // Top-left rule: a pixel centre exactly on an edge belongs to the triangle only on a top or left
+  // edge, so two triangles sharing an edge cover each pixel once.
+  std::int64_t b0 = IsTopLeft(d1, d2, clockwise) ? 0 : -1, b1 = IsTopLeft(d2, d0, clockwise) ? 0 : -1,
+               b2 = IsTopLeft(d0, d1, clockwise) ? 0 : -1;
+
+  Rgba c0 = ColorOf(v0), c1 = ColorOf(v1), c2 = ColorOf(v2);
+  bool uniform = SameColor(v0, v1) && SameColor(v1, v2);
+  bool blended = blend == RasterBlend::Blend;
+  if (blended && uniform && c0.a == 0) return;
+  BlendSource flat(c0);
+  std::uint32_t flatWrite = Argb(c0.r, c0.g, c0.b, blended ? 255u : c0.a);
+  bool flatCopy = !blended || c0.a == 255;
+
+  for (std::int64_t y = box.y0; y < box.y1; ++y, w0row += w0dy, w1row += w1dy, w2row += w2dy) {
+    std::uint32_t* row = t.pixels + y * t.pitch;
+    std::int64_t w0 = w0row, w1 = w1row, w2 = w2row;
+    // Skip to the first covered pixel of the row, and stop after the last: each edge function is
+    // linear along the row, so the covered pixels are one run.
+    std::int64_t x = box.x0, xEnd = box.x1;
+    auto limit = [&](std::int64_t w, std::int64_t dx, std::int64_t bias) {
+      // Pixels k (0-based from box.x0) with w + bias + k * dx >= 0.
+      std::int64_t v = w + bias;
+      std::int64_t n = box.x1 - box.x0;
+      if (dx == 0) {
+        if (v < 0) xEnd = x;  // no pixel of the row
+        return;
+      }
+      if (dx > 0) {
+        std::int64_t k = v >= 0 ? 0 : (-v + dx - 1) / dx;
+        x = std::max(x, box.x0 + std::min(k, n));
+      } else {
+        std::int64_t k = v < 0 ? -1 : v / -dx;  // last k with v + k * dx >= 0
+        xEnd = std::min(xEnd, box.x0 + std::min(k + 1, n));
+      }
+    };
+    limit(w0, w0dx, b0);
+    limit(w1, w1dx, b1);
+    limit(w2, w2dx, b2);
+    if (x >= xEnd) continue;
+    std::int64_t skip = x - box.x0;
+    w0 += skip * w0dx;
+    w1 += skip * w1dx;
+    w2 += skip * w2dx;
+    if (uniform) {
+      if (flatCopy)
+        std::fill(row + x, row + xEnd, flatWrite);
+      else
+        for (std::int64_t i = x; i < xEnd; ++i) row[i] = flat.Over(row[i]);
+      continue;
+    }
+    for (std::int64_t i = x; i < xEnd; ++i, w0 += w0dx, w1 += w1dx, w2 += w2dx) {
+      Rgba c{static_cast<std::uint32_t>((w0 * c0.r + w1 * c1.r + w2 * c2.r) / area),
+             static_cast<std::uint32_t>((w0 * c0.g + w1 * c1.g + w2 * c2.g) / area),
+             static_cast<std::uint32_t>((w0 * c0.b + w1 * c1.b + w2 * c2.b) / area),
+             static_cast<std::uint32_t>((w0 * c0.a + w1 * c1.a + w2 * c2.a) / area)};
+      if (blended)
+        BlendOne(row[i], c);
+      else
+        row[i] = Argb(c.r, c.g, c.b, c.a);
+    }
+  }
+}
+
+// A uniform quad from its top-left corner a to its bottom-right corner b, as SDL_RenderFillRectF
+// draws it: corner and size truncated, at least one pixel a side.
+void Rect(const RasterTarget& t, const SDL_Vertex& a, const SDL_Vertex& b) {
+  float fx = a.position.x, fy = a.position.y, fw = b.position.x - a.position.x, fh = b.position.y - a.position.y;
+  if (!std::isfinite(fx) || !std::isfinite(fy) || !std::isfinite(fw) || !std::isfinite(fh)) return;
+  auto trunc = [](float v) { return static_cast<std::int64_t>(static_cast<int>(std::clamp(v, -kCoordLimit, kCoordLimit))); };
+  std::int64_t x = trunc(fx), y = trunc(fy);
+  IntRect r = Clip({x, y, x + std::max<std::int64_t>(trunc(fw), 1), y + std::max<std::int64_t>(trunc(fh), 1)}, t);
+  if (r.x0 >= r.x1 || r.y0 >= r.y1) return;
+  Rgba c = ColorOf(a);
+  if (c.a == 255) {
+    std::uint32_t v = Argb(c.r, c.g, c.b, 255);
+    for (std::int64_t yy = r.y0; yy < r.y1; ++yy) std::fill(t.pixels + yy * t.pitch + r.x0, t.pixels + yy * t.pitch + r.x1, v);
+    return;
+  }
+  // Filled rectangles blend with premultiplied colour and division by 255.
+  std::uint32_t inv = 255u - c.a;
+  std::uint32_t pr = c.r * c.a / 255u, pg = c.g * c.a / 255u, pb = c.b * c.a / 255u;
+  for (std::int64_t yy = r.y0; yy < r.y1; ++yy) {
+    std::uint32_t* row = t.pixels + yy * t.pitch;
+    for (std::int64_t i = r.x0; i < r.x1; ++i) {
+      std::uint32_t d = row[i];
+      row[i] = Argb(inv * (d >> 16 & 255u) / 255u + pr, inv * (d >> 8 & 255u) / 255u + pg, inv * (d & 255u) / 255u + pb,
+                    inv * (d >> 24) / 255u + c.a);
+    }
+  }
+}
+
+bool SamePosition(const SDL_Vertex& a, const SDL_Vertex& b, int ax, int bx) {
+  return (&a.position.x)[ax] == (&b.position.x)[bx];
+}
+
+}  // namespace
+
+std::uint32_t SoftwareRaster::BlendPixel(std::uint32_t src, std::uint32_t dst) {
+  BlendOne(dst, {src >> 16 & 255u, src >> 8 & 255u, src & 255u, src >> 24});
+  return dst;
+}
+
+void SoftwareRaster::Geometry(const RasterTarget& target, std::span<const SDL_Vertex> vertices,
+                              std::span<const int> indices, RasterBlend blend) {
+  if (!target.pixels || target.width <= 0 || target.height <= 0) return;
+  const int count = static_cast<int>(vertices.size());
+  // Each triangle is held back one step: with the next one it may make a uniform axis-aligned
+  // quad, drawn as a rectangle instead (as SDL does on its software renderer).
+  int prev[3] = {-1, -1, -1};
+  auto drawPrev = [&] {
+    if (prev[0] >= 0) Triangle(target, vertices[prev[0]], vertices[prev[1]], vertices[prev[2]], blend);
+  };
+  for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+    int k0 = indices[i], k1 = indices[i + 1], k2 = indices[i + 2];
+    if (k0 < 0 || k1 < 0 || k2 < 0 || k0 >= count || k1 >= count || k2 >= count) break;
+    int shared = 0;
+    for (int p : prev) shared += (p == k0 || p == k1 || p == k2) ? 1 : 0;
+    bool quad = shared == 2;
+    int A = -1, B = -1, C = -1;
+    if (quad) {
+      auto dist = [&](int a, int b) {
+        float dx = vertices[a].position.x - vertices[b].position.x, dy = vertices[a].position.y - vertices[b].position.y;
+        return dx * dx + dy * dy;
+      };
+      float e0 = dist(k1, k2), e1 = dist(k0, k2), e2 = dist(k0, k1);
+      // SDL's own test, which we must repeat exactly, right or wrong: the longest side is taken
+      // for the diagonal, and the pair for a rectangle when the third corner makes an
+      // axis-aligned right angle and the colours are uniform; the previous triangle's shape is
+      // not looked at.
+      if (e0 > e1 && e0 > e2) {
+        A = k1, B = k2, C = k0;
+      } else if (e1 > e0 && e1 > e2) {
+        A = k0, B = k2, C = k1;
+      } else {
+        A = k0, B = k1, C = k2;
+      }
+      int C2 = -1;
+      for (int j = 2; j >= 0; --j)
+        if (prev[j] != A && prev[j] != B) C2 = prev[j];
+      const SDL_Vertex &a = vertices[A], &b = vertices[B], &c = vertices[C], &c2 = vertices[C2];
+      auto corner = [&](const SDL_Vertex& q) {
+        return (SamePosition(a, q, 0, 0) && SamePosition(b, q, 1, 1)) || (SamePosition(a, q, 1, 1) && SamePosition(b, q, 0, 0));
+      };
+      quad = SameColor(a, b) && SameColor(a, c) && SameColor(a, c2) && corner(c) && corner(c2);
+      // Only a quad split from its top-left to its bottom-right corner is taken for a rectangle.
+      float dx = b.position.x - a.position.x, dy = b.position.y - a.position.y;
+      quad = quad && !((dx > 0 && dy < 0) || (dx < 0 && dy > 0));
+      if (quad && dx < 0) std::swap(A, B);
+    }
+    if (quad) {
+      // SDL fills these blended whatever the draw mode, and draws the rest of the batch blended
+      // too; with opaque colours that is the same as writing them.
+      const SDL_Vertex &a = vertices[A], &b = vertices[B];
+      if (a.position.x != b.position.x && a.position.y != b.position.y) {
+        blend = RasterBlend::Blend;
+        Rect(target, a, b);
+      }
+      prev[0] = prev[1] = prev[2] = -1;
+    } else {
+      drawPrev();
+      prev[0] = k0, prev[1] = k1, prev[2] = k2;
+    }
+  }
+  drawPrev();
+}
+
+bool SoftwareRaster::BlendMatchesSdl() {
+  static const bool matches = [] {
+    constexpr int kSide = 64;
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_ARGB8888);
+    bool ok = src && dst;
+    std::vector<std::uint32_t> before;
+    if (ok) {
+      // Every alpha against a spread of colours, channels varied independently.
+      std::uint32_t state = 12345;
+      auto next = [&] { return state = state * 1664525u + 1013904223u; };
+      for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+          std::uint32_t i = static_cast<std::uint32_t>(y * kSide + x);
+          static_cast<std::uint32_t*>(src->pixels)[y * src->pitch / 4 + x] = (i & 255u) << 24 | (next() >> 8 & 0xffffffu);
+          std::uint32_t d = next();
+          static_cast<std::uint32_t*>(dst->pixels)[y * dst->pitch / 4 + x] = d;
+          before.push_back(d);
+        }
+      SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_BLEND);
+      ok = SDL_BlitSurface(src, nullptr, dst, nullptr) == 0;
+    }
+    for (int y = 0; ok && y < kSide; ++y)
+      for (int x = 0; ok && x < kSide; ++x) {
+        std::uint32_t s = static_cast<std::uint32_t*>(src->pixels)[y * src->pitch / 4 + x];
+        std::uint32_t d = static_cast<std::uint32_t*>(dst->pixels)[y * dst->pitch / 4 + x];
+        ok = BlendPixel(s, before[static_cast<size_t>(y * kSide + x)]) == d;
+      }
+    if (src) SDL_FreeSurface(src);
+    if (dst) SDL_FreeSurface(dst);
+    return ok;
+  }();
+  return matches;
+}
+
+}  // namespace engine
