@@ -50,14 +50,17 @@ bool IsTopLeft(const Point& a, const Point& b, bool clockwise) {
   return (a.y == b.y && b.x < a.x) || a.y < b.y;
 }
 
-// Per channel (s * a >> 8) + (d * (255 - a) >> 8); alpha the same with s = 255.
+// Per channel (s * a >> 8) + (d * (255 - a) >> 8); alpha the same with s = 255. Two channels
+// are worked at once in 16-bit lanes (d * inv <= 65025 never carries into the next lane, nor
+// does the sum, which stays below 255).
 struct BlendSource {
-  std::uint32_t r, g, b, a, inv;
+  std::uint32_t src, inv;
   explicit BlendSource(const Rgba& c)
-      : r(c.r * c.a >> 8), g(c.g * c.a >> 8), b(c.b * c.a >> 8), a(255u * c.a >> 8), inv(255u - c.a) {}
+      : src(Argb(c.r * c.a >> 8, c.g * c.a >> 8, c.b * c.a >> 8, 255u * c.a >> 8)), inv(255u - c.a) {}
   std::uint32_t Over(std::uint32_t d) const {
-    return Argb(r + ((d >> 16 & 255u) * inv >> 8), g + ((d >> 8 & 255u) * inv >> 8), b + ((d & 255u) * inv >> 8),
-                a + ((d >> 24) * inv >> 8));
+    std::uint32_t rb = ((d & 0x00ff00ffu) * inv >> 8) & 0x00ff00ffu;
+    std::uint32_t ag = ((d >> 8 & 0x00ff00ffu) * inv) & 0xff00ff00u;
+    return src + rb + ag;
   }
 };
 
@@ -119,36 +122,37 @@ void Triangle(const RasterTarget& t, const SDL_Vertex& v0, const SDL_Vertex& v1,
   std::uint32_t flatWrite = Argb(c0.r, c0.g, c0.b, blended ? 255u : c0.a);
   bool flatCopy = !blended || c0.a == 255;
 
+  // Colours are (w0 * c0 + w1 * c1 + w2 * c2) / area, truncated; the weights are never
+  // negative inside, so 32-bit division serves whenever the numerators fit.
+  const bool narrow = area <= 0x7fffffff / 255;
+  const std::int64_t n = box.x1 - box.x0;
   for (std::int64_t y = box.y0; y < box.y1; ++y, w0row += w0dy, w1row += w1dy, w2row += w2dy) {
     std::uint32_t* row = t.pixels + y * t.pitch;
-    std::int64_t w0 = w0row, w1 = w1row, w2 = w2row;
-    // Skip to the first covered pixel of the row, and stop after the last: each edge function is
-    // linear along the row, so the covered pixels are one run.
+    // The covered pixels of a row are one run (each edge function is linear along it): find its
+    // ends by division on wide boxes, by stepping on narrow ones.
     std::int64_t x = box.x0, xEnd = box.x1;
-    auto limit = [&](std::int64_t w, std::int64_t dx, std::int64_t bias) {
-      // Pixels k (0-based from box.x0) with w + bias + k * dx >= 0.
-      std::int64_t v = w + bias;
-      std::int64_t n = box.x1 - box.x0;
-      if (dx == 0) {
-        if (v < 0) xEnd = x;  // no pixel of the row
-        return;
-      }
-      if (dx > 0) {
-        std::int64_t k = v >= 0 ? 0 : (-v + dx - 1) / dx;
-        x = std::max(x, box.x0 + std::min(k, n));
-      } else {
-        std::int64_t k = v < 0 ? -1 : v / -dx;  // last k with v + k * dx >= 0
-        xEnd = std::min(xEnd, box.x0 + std::min(k + 1, n));
-      }
-    };
-    limit(w0, w0dx, b0);
-    limit(w1, w1dx, b1);
-    limit(w2, w2dx, b2);
+    if (n > 16) {
+      auto limit = [&](std::int64_t w, std::int64_t dx, std::int64_t bias) {
+        std::int64_t v = w + bias;  // covered where v + k * dx >= 0, k pixels from box.x0
+        if (dx == 0) {
+          if (v < 0) xEnd = x;
+        } else if (dx > 0) {
+          if (v < 0) x = std::max(x, box.x0 + std::min((-v + dx - 1) / dx, n));
+        } else {
+          xEnd = std::min(xEnd, v < 0 ? box.x0 : box.x0 + std::min(v / -dx + 1, n));
+        }
+      };
+      limit(w0row, w0dx, b0);
+      limit(w1row, w1dx, b1);
+      limit(w2row, w2dx, b2);
+    } else {
+      std::int64_t w0 = w0row + b0, w1 = w1row + b1, w2 = w2row + b2;
+      while (x < xEnd && (w0 < 0 || w1 < 0 || w2 < 0)) ++x, w0 += w0dx, w1 += w1dx, w2 += w2dx;
+      std::int64_t e = x;
+      while (e < xEnd && w0 >= 0 && w1 >= 0 && w2 >= 0) ++e, w0 += w0dx, w1 += w1dx, w2 += w2dx;
+      xEnd = e;
+    }
     if (x >= xEnd) continue;
-    std::int64_t skip = x - box.x0;
-    w0 += skip * w0dx;
-    w1 += skip * w1dx;
-    w2 += skip * w2dx;
     if (uniform) {
       if (flatCopy)
         std::fill(row + x, row + xEnd, flatWrite);
@@ -156,11 +160,22 @@ void Triangle(const RasterTarget& t, const SDL_Vertex& v0, const SDL_Vertex& v1,
         for (std::int64_t i = x; i < xEnd; ++i) row[i] = flat.Over(row[i]);
       continue;
     }
-    for (std::int64_t i = x; i < xEnd; ++i, w0 += w0dx, w1 += w1dx, w2 += w2dx) {
-      Rgba c{static_cast<std::uint32_t>((w0 * c0.r + w1 * c1.r + w2 * c2.r) / area),
-             static_cast<std::uint32_t>((w0 * c0.g + w1 * c1.g + w2 * c2.g) / area),
-             static_cast<std::uint32_t>((w0 * c0.b + w1 * c1.b + w2 * c2.b) / area),
-             static_cast<std::uint32_t>((w0 * c0.a + w1 * c1.a + w2 * c2.a) / area)};
+    std::int64_t skip = x - box.x0;
+    std::int64_t w0 = w0row + skip * w0dx, w1 = w1row + skip * w1dx, w2 = w2row + skip * w2dx;
+    std::int64_t nr = w0 * c0.r + w1 * c1.r + w2 * c2.r, ng = w0 * c0.g + w1 * c1.g + w2 * c2.g,
+                 nb = w0 * c0.b + w1 * c1.b + w2 * c2.b, na = w0 * c0.a + w1 * c1.a + w2 * c2.a;
+    const std::int64_t dr = w0dx * c0.r + w1dx * c1.r + w2dx * c2.r, dg = w0dx * c0.g + w1dx * c1.g + w2dx * c2.g,
+                       db = w0dx * c0.b + w1dx * c1.b + w2dx * c2.b, da = w0dx * c0.a + w1dx * c1.a + w2dx * c2.a;
+    for (std::int64_t i = x; i < xEnd; ++i, nr += dr, ng += dg, nb += db, na += da) {
+      Rgba c;
+      if (narrow) {
+        auto ar = static_cast<std::uint32_t>(area);
+        c = {static_cast<std::uint32_t>(nr) / ar, static_cast<std::uint32_t>(ng) / ar,
+             static_cast<std::uint32_t>(nb) / ar, static_cast<std::uint32_t>(na) / ar};
+      } else {
+        c = {static_cast<std::uint32_t>(nr / area), static_cast<std::uint32_t>(ng / area),
+             static_cast<std::uint32_t>(nb / area), static_cast<std::uint32_t>(na / area)};
+      }
       if (blended)
         BlendOne(row[i], c);
       else
@@ -184,15 +199,17 @@ void Rect(const RasterTarget& t, const SDL_Vertex& a, const SDL_Vertex& b) {
     for (std::int64_t yy = r.y0; yy < r.y1; ++yy) std::fill(t.pixels + yy * t.pitch + r.x0, t.pixels + yy * t.pitch + r.x1, v);
     return;
   }
-  // Filled rectangles blend with premultiplied colour and division by 255.
+  // Filled rectangles blend with premultiplied colour and division by 255: per channel
+  // inv * d / 255 + premultiplied source, two channels at a time; floor(x / 255) is
+  // (x + 1 + (x >> 8)) >> 8 for every x up to 255 * 255.
   std::uint32_t inv = 255u - c.a;
-  std::uint32_t pr = c.r * c.a / 255u, pg = c.g * c.a / 255u, pb = c.b * c.a / 255u;
+  std::uint32_t src = Argb(c.r * c.a / 255u, c.g * c.a / 255u, c.b * c.a / 255u, c.a);
+  auto div255 = [](std::uint32_t v) { return ((v + 0x00010001u + ((v >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu; };
   for (std::int64_t yy = r.y0; yy < r.y1; ++yy) {
     std::uint32_t* row = t.pixels + yy * t.pitch;
     for (std::int64_t i = r.x0; i < r.x1; ++i) {
       std::uint32_t d = row[i];
-      row[i] = Argb(inv * (d >> 16 & 255u) / 255u + pr, inv * (d >> 8 & 255u) / 255u + pg, inv * (d & 255u) / 255u + pb,
-                    inv * (d >> 24) / 255u + c.a);
+      row[i] = src + div255((d & 0x00ff00ffu) * inv) + (div255((d >> 8 & 0x00ff00ffu) * inv) << 8);
     }
   }
 }

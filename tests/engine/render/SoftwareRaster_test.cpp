@@ -89,8 +89,10 @@ TEST_F(Raster, RandomTrianglesMatchSdlPixelForPixel) {
       for (int t = 0; t < 12; ++t) {
         bool flat = t % 2 == 0;
         SDL_Color c = color(false);
+        // Every third triangle small: its rows are found by stepping, not by division.
+        float cx = px(rng), cy = py(rng), spread = t % 3 == 0 ? 0.1f : 1.0f;
         for (int k = 0; k < 3; ++k) {
-          v.push_back(V(px(rng), py(rng), flat ? c : color(false)));
+          v.push_back(V(cx + (px(rng) - cx) * spread, cy + (py(rng) - cy) * spread, flat ? c : color(false)));
           idx.push_back(static_cast<int>(v.size()) - 1);
         }
       }
