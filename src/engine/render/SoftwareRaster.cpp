@@ -32,7 +32,7 @@ std::uint32_t Argb(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint3
 }
 
 // A position truncated to a whole pixel as the software renderer does (toward zero).
-bool ToPoint(const SDL_Vertex& v, Point& p) {
+[[gnu::always_inline]] inline bool ToPoint(const SDL_Vertex& v, Point& p) {
   if (!std::isfinite(v.position.x) || !std::isfinite(v.position.y)) return false;
   float x = std::clamp(v.position.x, -kCoordLimit, kCoordLimit);
   float y = std::clamp(v.position.y, -kCoordLimit, kCoordLimit);
@@ -41,7 +41,7 @@ bool ToPoint(const SDL_Vertex& v, Point& p) {
   return true;
 }
 
-std::int64_t Cross(const Point& a, const Point& b, std::int64_t cx, std::int64_t cy) {
+[[gnu::always_inline]] inline std::int64_t Cross(const Point& a, const Point& b, std::int64_t cx, std::int64_t cy) {
   return (b.x - a.x) * (cy - a.y) - (b.y - a.y) * (cx - a.x);
 }
 
@@ -77,7 +77,7 @@ struct IntRect {
   std::int64_t x0, y0, x1, y1;  // half-open
 };
 
-IntRect Clip(IntRect r, const RasterTarget& t) {
+[[gnu::always_inline]] inline IntRect Clip(IntRect r, const RasterTarget& t) {
   r.x0 = std::max<std::int64_t>(r.x0, 0);
   r.y0 = std::max<std::int64_t>(r.y0, 0);
   r.x1 = std::min<std::int64_t>(r.x1, t.width);
@@ -241,6 +241,13 @@ void SoftwareRaster::Geometry(const RasterTarget& target, std::span<const SDL_Ve
     int shared = 0;
     for (int p : prev) shared += (p == k0 || p == k1 || p == k2) ? 1 : 0;
     bool quad = shared == 2;
+    if (quad) {
+      // Cheap refusals first: a right-angled corner needs two vertices on one column, and the
+      // colours must be uniform.
+      const SDL_Vertex &p0 = vertices[k0], &p1 = vertices[k1], &p2 = vertices[k2];
+      quad = (p0.position.x == p1.position.x || p1.position.x == p2.position.x || p0.position.x == p2.position.x) &&
+             SameColor(p0, p1) && SameColor(p1, p2);
+    }
     int A = -1, B = -1, C = -1;
     if (quad) {
       auto dist = [&](int a, int b) {
