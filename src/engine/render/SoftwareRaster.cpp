@@ -5,6 +5,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine {
 namespace {
 
@@ -63,6 +67,37 @@ struct BlendSource {
     return src + rb + ag;
   }
 };
+
+// A run of pixels under one colour: `src` plus each channel times `inv` over 256 (the blitter's
+// arithmetic) or over 255 (the filled rectangle's). Four pixels at a time with SSE2; every lane
+// stays below 65536, so the 16-bit arithmetic is the scalar arithmetic exactly.
+template <bool kBy255>
+void BlendSpan(std::uint32_t* p, std::int64_t count, std::uint32_t src, std::uint32_t inv) {
+  std::int64_t i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128(), vinv = _mm_set1_epi16(static_cast<short>(inv)),
+                vsrc = _mm_set1_epi32(static_cast<int>(src)), one = _mm_set1_epi16(1);
+  auto scale = [&](__m128i x) {
+    x = _mm_mullo_epi16(x, vinv);
+    if constexpr (kBy255) x = _mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8));
+    return _mm_srli_epi16(x, 8);
+  };
+  for (; i + 4 <= count; i += 4) {
+    __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    __m128i lo = scale(_mm_unpacklo_epi8(d, zero)), hi = scale(_mm_unpackhi_epi8(d, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), _mm_add_epi8(_mm_packus_epi16(lo, hi), vsrc));
+  }
+#endif
+  for (; i < count; ++i) {
+    std::uint32_t d = p[i];
+    std::uint32_t rb = (d & 0x00ff00ffu) * inv, ag = (d >> 8 & 0x00ff00ffu) * inv;
+    if constexpr (kBy255) {
+      rb += 0x00010001u + ((rb >> 8) & 0x00ff00ffu);
+      ag += 0x00010001u + ((ag >> 8) & 0x00ff00ffu);
+    }
+    p[i] = src + ((rb >> 8) & 0x00ff00ffu) + (ag & 0xff00ff00u);
+  }
+}
 
 void BlendOne(std::uint32_t& dst, const Rgba& c) {
   if (c.a == 0) return;
@@ -157,7 +192,7 @@ void Triangle(const RasterTarget& t, const SDL_Vertex& v0, const SDL_Vertex& v1,
       if (flatCopy)
         std::fill(row + x, row + xEnd, flatWrite);
       else
-        for (std::int64_t i = x; i < xEnd; ++i) row[i] = flat.Over(row[i]);
+        BlendSpan<false>(row + x, xEnd - x, flat.src, flat.inv);
       continue;
     }
     std::int64_t skip = x - box.x0;
@@ -204,14 +239,7 @@ void Rect(const RasterTarget& t, const SDL_Vertex& a, const SDL_Vertex& b) {
   // (x + 1 + (x >> 8)) >> 8 for every x up to 255 * 255.
   std::uint32_t inv = 255u - c.a;
   std::uint32_t src = Argb(c.r * c.a / 255u, c.g * c.a / 255u, c.b * c.a / 255u, c.a);
-  auto div255 = [](std::uint32_t v) { return ((v + 0x00010001u + ((v >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu; };
-  for (std::int64_t yy = r.y0; yy < r.y1; ++yy) {
-    std::uint32_t* row = t.pixels + yy * t.pitch;
-    for (std::int64_t i = r.x0; i < r.x1; ++i) {
-      std::uint32_t d = row[i];
-      row[i] = src + div255((d & 0x00ff00ffu) * inv) + (div255((d >> 8 & 0x00ff00ffu) * inv) << 8);
-    }
-  }
+  for (std::int64_t yy = r.y0; yy < r.y1; ++yy) BlendSpan<true>(t.pixels + yy * t.pitch + r.x0, r.x1 - r.x0, src, inv);
 }
 
 bool SamePosition(const SDL_Vertex& a, const SDL_Vertex& b, int ax, int bx) {
