@@ -2,6 +2,8 @@
 // Drawing through an SDL_Renderer with SDL_RenderGeometry, shared by the window and the offscreen
 // backends. Consecutive draws with the same texture (or none) are batched into one geometry call;
 // the batch is flushed when the texture changes, before pixels are read and at the end of a frame.
+// On a software target that allows it (UseDirectRaster), untextured batches and the sky are drawn
+// into its pixels by SoftwareRaster instead, exactly as SDL would draw them.
 #include <SDL.h>
 
 #include <vector>
