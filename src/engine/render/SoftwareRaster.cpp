@@ -284,9 +284,9 @@ void SoftwareRaster::Geometry(const RasterTarget& target, std::span<const SDL_Ve
       };
       float e0 = dist(k1, k2), e1 = dist(k0, k2), e2 = dist(k0, k1);
       // SDL's own test, which we must repeat exactly, right or wrong: the longest side is taken
-      // for the diagonal, and the pair for a rectangle when the third corner makes an
-      // axis-aligned right angle and the colours are uniform; the previous triangle's shape is
-      // not looked at.
+      // for the diagonal (ties to the later sides), and the pair for a rectangle when this
+      // triangle's third corner and the previous triangle's first vertex off the diagonal both
+      // make axis-aligned right angles with it and the colours are uniform.
       if (e0 > e1 && e0 > e2) {
         A = k1, B = k2, C = k0;
       } else if (e1 > e0 && e1 > e2) {
