@@ -111,8 +111,14 @@ void Physics2DWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
 
 size_t Physics2DWorld::touchingPairs() const { return contacts_->touchingPairs(); }
 
-void Physics2DWorld::AddBody(Rigidbody2D* rb) { AddIndexed(bodies_, rb); }
-void Physics2DWorld::RemoveBody(Rigidbody2D* rb) { RemoveIndexed(bodies_, rb); }
+void Physics2DWorld::AddBody(Rigidbody2D* rb) {
+  AddIndexed(bodies_, rb);
+  writeOrderStale_ = true;
+}
+void Physics2DWorld::RemoveBody(Rigidbody2D* rb) {
+  RemoveIndexed(bodies_, rb);
+  writeOrderStale_ = true;
+}
 void Physics2DWorld::AddCollider(Collider2D* c) { AddIndexed(colliders_, c); }
 void Physics2DWorld::RemoveCollider(Collider2D* c) { RemoveIndexed(colliders_, c); }
 void Physics2DWorld::AddJoint(HingeJoint2D* j) { AddIndexed(joints_, j); }
@@ -180,48 +186,51 @@ void Physics2DWorld::SyncTransformsIn(float dt) {
   for (Rigidbody2D* rb : bodies_) rb->transform().hasChanged = false;
 }
 
+void Physics2DWorld::SortWriteOrder() {
+  // Parents first: writing a parent moves its children, whose own write then lands exactly.
+  // Bodies at one depth are never above one another, so their order among themselves is free.
+  writeOrder_ = bodies_;
+  std::stable_sort(writeOrder_.begin(), writeOrder_.end(),
+                   [](const Rigidbody2D* a, const Rigidbody2D* b) { return a->depth_ < b->depth_; });
+  writeOrderStale_ = false;
+}
+
 void Physics2DWorld::WriteBack() {
-  writeBackOrder_.clear();
-  for (Rigidbody2D* rb : bodies_) {
+  if (writeOrderStale_) SortWriteOrder();
+  for (Rigidbody2D* rb : writeOrder_) {
     b2Body* b = rb->body_;
     if (!b) continue;
     rb->RecordPose();
     // A body that fell asleep in this step still moved during it.
     bool moved = rb->curX_ != rb->prevX_ || rb->curY_ != rb->prevY_ || rb->curA_ != rb->prevA_;
-    if (!b->IsEnabled() || b->GetType() == b2_staticBody || !moved || rb->driven_) {
+    if (!moved || rb->driven_ || !b->IsEnabled() || b->GetType() == b2_staticBody) {
       rb->driven_ = false;
       continue;
     }
-    writeBackOrder_.emplace_back(rb->depth_, rb);
-  }
-  // Parents first: writing a parent moves its children, whose own write then lands exactly.
-  // Depths are small, so a counting sort keeps this linear.
-  int maxDepth = 0;
-  for (const auto& e : writeBackOrder_) maxDepth = std::max(maxDepth, e.first);
-  if (maxDepth > 0) {
-    depthStart_.assign(static_cast<size_t>(maxDepth) + 2, 0);
-    for (const auto& e : writeBackOrder_) ++depthStart_[static_cast<size_t>(e.first) + 1];
-    for (size_t d = 1; d < depthStart_.size(); ++d) depthStart_[d] += depthStart_[d - 1];
-    sorted_.resize(writeBackOrder_.size());
-    for (const auto& e : writeBackOrder_) sorted_[depthStart_[static_cast<size_t>(e.first)]++] = e;
-    writeBackOrder_.swap(sorted_);
-  }
-  for (auto& [depth, rb] : writeBackOrder_) {
     Transform& t = rb->transform();
-    const b2Vec2& p = rb->body_->GetPosition();
-    const float a = rb->body_->GetAngle();
+    const float a = rb->curA_;
     // Most bodies turn about z only: build that rotation directly.
     Quaternion q = rb->planar_ ? Quaternion(0.0f, 0.0f, std::sin(0.5f * a), std::cos(0.5f * a))
                                : b2conv::WithZAngle(t.rotation(), a);
-    Vector3 pos(p.x, p.y, rb->depthZ_);
-    WritePose(t, pos, q, rb->planar_);
+    WritePose(t, Vector3(rb->curX_, rb->curY_, rb->depthZ_), q, rb->planar_);
   }
 }
+
+namespace {
+// Quaternion::Normalize of (0, 0, z, w), to the bit, without the two divisions of zeros.
+Quaternion NormalizedAboutZ(float z, float w) {
+  float m = std::sqrt(z * z + w * w);
+  if (m == 1.0f) return {0.0f, 0.0f, z, w};
+  if (m < Mathf::Epsilon * 8.0f) return Quaternion::identity();
+  return {0.0f, 0.0f, z / m, w / m};
+}
+}  // namespace
 
 void Physics2DWorld::WritePose(Transform& t, const Vector3& pos, const Quaternion& q, bool planar) {
   Transform* parent = t.parent();
   if (!parent) {
-    t.SetLocalPositionAndRotation(pos, q);
+    if (planar) t.SetLocalPoseNormalized(pos, NormalizedAboutZ(q.z, q.w));
+    else t.SetLocalPositionAndRotation(pos, q);
   } else {
     Quaternion pr = parent->rotation();
     Vector3 pp = parent->position(), ps = parent->lossyScale();
@@ -230,9 +239,9 @@ void Physics2DWorld::WritePose(Transform& t, const Vector3& pos, const Quaternio
       // would find it (inverse parent rotation, then inverse parent scale).
       float c = pr.w * pr.w - pr.z * pr.z, s = 2.0f * pr.w * pr.z;
       float dx = pos.x - pp.x, dy = pos.y - pp.y;
-      Vector3 local((c * dx + s * dy) / ps.x, (c * dy - s * dx) / ps.y, (pos.z - pp.z) / ps.z);
-      Quaternion lq(0.0f, 0.0f, pr.w * q.z - pr.z * q.w, pr.w * q.w + pr.z * q.z);
-      t.SetLocalPositionAndRotation(local, lq);
+      Vector3 local(c * dx + s * dy, c * dy - s * dx, pos.z - pp.z);
+      if (ps.x != 1.0f || ps.y != 1.0f || ps.z != 1.0f) local = Vector3(local.x / ps.x, local.y / ps.y, local.z / ps.z);
+      t.SetLocalPoseNormalized(local, NormalizedAboutZ(pr.w * q.z - pr.z * q.w, pr.w * q.w + pr.z * q.z));
     } else {
       t.SetPositionAndRotation(pos, q);
     }

@@ -114,6 +114,7 @@ class Physics2DWorld final : public EngineSystem {
 
   void SyncTransformsIn(float dt);
   void WriteBack();
+  void SortWriteOrder();
   static void WritePose(Transform& t, const Vector3& pos, const Quaternion& q, bool planar);
   bool LayerAllowed(int layer, LayerMask mask) const { return layer >= 0 && layer < 32 && ((mask >> layer) & 1u); }
 
@@ -128,8 +129,8 @@ class Physics2DWorld final : public EngineSystem {
   std::vector<Collider2D*> colliders_;
   std::vector<HingeJoint2D*> joints_;
   std::unordered_map<const Transform*, Rigidbody2D*> interpolating_;
-  std::vector<std::pair<int, Rigidbody2D*>> writeBackOrder_, sorted_;
-  std::vector<size_t> depthStart_;
+  std::vector<Rigidbody2D*> writeOrder_;  // bodies_ by depth in the hierarchy
+  bool writeOrderStale_ = false;
   std::vector<HingeJoint2D*> brokenJoints_;  // scratch of FixedStep
   uint64_t stepCount_ = 0;
   float lastDt_ = 0.02f;

@@ -395,8 +395,10 @@ void Rigidbody2D::CachePlacement() {
   Quaternion q = transform().rotation();
   depthZ_ = p.z;
   planar_ = q.x == 0.0f && q.y == 0.0f;
-  depth_ = 0;
-  for (const Transform* t = transform().parent(); t; t = t->parent()) ++depth_;
+  int depth = 0;
+  for (const Transform* t = transform().parent(); t; t = t->parent()) ++depth;
+  if (depth != depth_ && world_) world_->writeOrderStale_ = true;
+  depth_ = depth;
 }
 
 void Rigidbody2D::PushFromTransform(float dt) {
