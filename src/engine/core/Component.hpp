@@ -24,7 +24,7 @@ class Component : public Trackable {
   ~Component() override;
 
   SceneObject& gameObject() const { return *owner_; }
-  Transform& transform() const;
+  inline Transform& transform() const;  // defined with SceneObject
   const std::string& name() const;
 
   bool enabled() const { return enabled_; }
@@ -140,3 +140,4 @@ class Component : public Trackable {
 // Component's templates and Ref field slots need the complete SceneObject; any file that can
 // declare a component's fields gets it too.
 #include "engine/core/SceneObject.hpp"  // IWYU pragma: export
+

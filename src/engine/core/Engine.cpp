@@ -51,6 +51,8 @@ void Engine::Register(Component* c) {
   const unsigned hooks = c->hooks_;
   for (unsigned h = 0; h < 3; ++h)
     if (hooks & (1u << h)) hookLists_[h].push_back(c);
+  for (unsigned b = 0; b < kHookBits; ++b)
+    if (hooks & (1u << b)) ++hookUsers_[b];
   ++liveComponents_;
 }
 
@@ -62,6 +64,8 @@ void Engine::Unregister(Component* c) {
     --liveComponents_;
     needsCompact_ = true;
     const unsigned hooks = c->hooks_;
+    for (unsigned b = 0; b < kHookBits; ++b)
+      if (hooks & (1u << b)) --hookUsers_[b];
     for (unsigned h = 0; h < 3; ++h) {
       if (!(hooks & (1u << h))) continue;
       auto& list = hookLists_[h];

@@ -168,4 +168,6 @@ const char* TypedRefSlot<T>::ExpectedType() const {
 }
 }  // namespace detail
 
+inline Transform& Component::transform() const { return owner_->transform(); }
+
 }  // namespace engine

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Engine.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/physics2d/Collider2D.hpp"
 #include "engine/physics2d/Physics2DWorld.hpp"
@@ -170,6 +171,10 @@ void ContactBook::DeliverStep(uint64_t step) {
   // that a process hands out across worlds: a run plays the same whatever ran before it.
   // Callbacks may end pairs (their slots turn nullptr) but never begin one, so the walk can
   // close the holes as it goes.
+  // Where no component at all overrides a stay hook, the pairs only close their holes.
+  const bool engine = Engine::Exists();
+  const bool triggerStays = !engine || Engine::Get().ComponentsWithHook(Component::kTriggerStay2DHook) > 0;
+  const bool collisionStays = !engine || Engine::Get().ComponentsWithHook(Component::kCollisionStay2DHook) > 0;
   const size_t count = order_.size();
   size_t kept = 0;
   for (size_t i = 0; i < count; ++i) {
@@ -177,7 +182,7 @@ void ContactBook::DeliverStep(uint64_t step) {
     if (!p) continue;
     p->order = kept;
     order_[kept++] = p;
-    if (p->enterDelivered && p->enterStep != step) DeliverStay(*p);
+    if (p->enterDelivered && p->enterStep != step && (p->trigger ? triggerStays : collisionStays)) DeliverStay(*p);
   }
   order_.erase(order_.begin() + static_cast<std::ptrdiff_t>(kept), order_.begin() + static_cast<std::ptrdiff_t>(count));
   RunQueue();

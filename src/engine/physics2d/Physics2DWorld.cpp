@@ -6,6 +6,7 @@
 #include <box2d/b2_world.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 #include "engine/core/Engine.hpp"
@@ -79,6 +80,7 @@ Physics2DWorld::~Physics2DWorld() {
   bodies_.clear();
   colliders_.clear();
   joints_.clear();
+  breakable_.clear();
   world_->SetDestructionListener(nullptr);
   world_->SetContactListener(nullptr);
   world_->SetContactFilter(nullptr);
@@ -121,8 +123,22 @@ void Physics2DWorld::RemoveBody(Rigidbody2D* rb) {
 }
 void Physics2DWorld::AddCollider(Collider2D* c) { AddIndexed(colliders_, c); }
 void Physics2DWorld::RemoveCollider(Collider2D* c) { RemoveIndexed(colliders_, c); }
-void Physics2DWorld::AddJoint(HingeJoint2D* j) { AddIndexed(joints_, j); }
-void Physics2DWorld::RemoveJoint(HingeJoint2D* j) { RemoveIndexed(joints_, j); }
+void Physics2DWorld::AddJoint(HingeJoint2D* j) {
+  AddIndexed(joints_, j);
+  jointsWaiting_ = true;
+  UpdateBreakable(j);
+}
+void Physics2DWorld::RemoveJoint(HingeJoint2D* j) {
+  RemoveIndexed(joints_, j);
+  breakable_.erase(std::remove(breakable_.begin(), breakable_.end(), j), breakable_.end());
+}
+
+void Physics2DWorld::UpdateBreakable(HingeJoint2D* j) {
+  const bool listed = std::find(breakable_.begin(), breakable_.end(), j) != breakable_.end();
+  const bool breaks = j->worldIndex_ >= 0 && j->breakForce_ < FLT_MAX;
+  if (breaks && !listed) breakable_.push_back(j);
+  else if (!breaks && listed) breakable_.erase(std::remove(breakable_.begin(), breakable_.end(), j), breakable_.end());
+}
 
 void Physics2DWorld::SetInterpolating(Rigidbody2D* rb, bool on) {
   if (on) interpolating_[&rb->transform()] = rb;
@@ -131,8 +147,14 @@ void Physics2DWorld::SetInterpolating(Rigidbody2D* rb, bool on) {
 }
 
 void Physics2DWorld::RetryPendingJoints() {
-  for (size_t i = 0; i < joints_.size(); ++i)
+  if (!jointsWaiting_) return;
+  jointsWaiting_ = false;
+  bool waiting = false;
+  for (size_t i = 0; i < joints_.size(); ++i) {
     if (!joints_[i]->joint_) joints_[i]->TryCreate();
+    waiting = waiting || !joints_[i]->joint_;
+  }
+  if (waiting) jointsWaiting_ = true;
 }
 
 void Physics2DWorld::DeliverScriptExits() {
@@ -162,10 +184,9 @@ void Physics2DWorld::FixedStep(float dt) {
     if (rb->body_) rb->FinishMove();
   // Disabling a hinge takes it out of joints_, hence the second pass.
   brokenJoints_.clear();
-  for (HingeJoint2D* j : joints_) {
-    j->lastInvDt_ = 1.0f / dt;
-    if (j->ShouldBreak(1.0f / dt)) brokenJoints_.push_back(j);
-  }
+  lastInvDt_ = 1.0f / dt;
+  for (HingeJoint2D* j : breakable_)
+    if (j->ShouldBreak(lastInvDt_)) brokenJoints_.push_back(j);
   for (HingeJoint2D* j : brokenJoints_) {
     j->broken_ = true;
     j->SetEnabled(false);
@@ -177,13 +198,21 @@ void Physics2DWorld::FixedStep(float dt) {
 void Physics2DWorld::SyncTransformsIn(float dt) {
   for (size_t i = 0; i < colliders_.size(); ++i) {
     Collider2D* c = colliders_[i];
-    c->CheckLayer();
-    if (c->transform().hasChanged) c->SyncFromTransform();
+    SceneObject& o = c->gameObject();
+    if (o.layer != c->layer_) c->CheckLayer();
+    Transform& t = o.transform();
+    if (!t.hasChanged) continue;
+    c->SyncFromTransform();
+    // A body on the same object still has to see the flag; the body pass clears it.
+    if (!c->attached_ || &c->attached_->gameObject() != &o) t.hasChanged = false;
   }
-  for (Rigidbody2D* rb : bodies_)
-    if (rb->body_ && rb->transform().hasChanged) rb->PushFromTransform(dt);
-  for (Collider2D* c : colliders_) c->transform().hasChanged = false;
-  for (Rigidbody2D* rb : bodies_) rb->transform().hasChanged = false;
+  for (size_t i = 0; i < bodies_.size(); ++i) {
+    Rigidbody2D* rb = bodies_[i];
+    Transform& t = rb->transform();
+    if (!t.hasChanged) continue;
+    if (rb->body_) rb->PushFromTransform(dt);
+    t.hasChanged = false;
+  }
 }
 
 void Physics2DWorld::SortWriteOrder() {
@@ -197,7 +226,10 @@ void Physics2DWorld::SortWriteOrder() {
 
 void Physics2DWorld::WriteBack() {
   if (writeOrderStale_) SortWriteOrder();
-  for (Rigidbody2D* rb : writeOrder_) {
+  const size_t n = writeOrder_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Rigidbody2D* rb = writeOrder_[i];
+    if (i + 4 < n) __builtin_prefetch(&writeOrder_[i + 4]->transform());
     b2Body* b = rb->body_;
     if (!b) continue;
     rb->RecordPose();
