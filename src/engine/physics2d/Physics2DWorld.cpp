@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <functional>
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/SceneObject.hpp"
@@ -173,7 +174,7 @@ void Physics2DWorld::FixedStep(float dt) {
   RetryPendingJoints();
   SyncTransformsIn(dt);
   for (Rigidbody2D* rb : bodies_)
-    if (rb->body_ && rb->body_->IsEnabled()) rb->PrepareMove(dt);
+    if ((rb->hasMovePosition_ || rb->hasMoveRotation_) && rb->body_ && rb->body_->IsEnabled()) rb->PrepareMove(dt);
 
   inStep_ = true;
   world_->Step(dt, settings_.velocityIterations, settings_.positionIterations);
@@ -181,7 +182,7 @@ void Physics2DWorld::FixedStep(float dt) {
   ++stepCount_;
 
   for (Rigidbody2D* rb : bodies_)
-    if (rb->body_) rb->FinishMove();
+    if ((rb->moving_ || rb->driven_) && rb->body_) rb->FinishMove();
   // Disabling a hinge takes it out of joints_, hence the second pass.
   brokenJoints_.clear();
   lastInvDt_ = 1.0f / dt;
@@ -217,10 +218,14 @@ void Physics2DWorld::SyncTransformsIn(float dt) {
 
 void Physics2DWorld::SortWriteOrder() {
   // Parents first: writing a parent moves its children, whose own write then lands exactly.
-  // Bodies at one depth are never above one another, so their order among themselves is free.
+  // Bodies of different trees, or at one depth of a tree, are never above one another, so their
+  // order among themselves is free; a tree's bodies go together, while its transforms are warm.
   writeOrder_ = bodies_;
-  std::stable_sort(writeOrder_.begin(), writeOrder_.end(),
-                   [](const Rigidbody2D* a, const Rigidbody2D* b) { return a->depth_ < b->depth_; });
+  std::sort(writeOrder_.begin(), writeOrder_.end(), [](const Rigidbody2D* a, const Rigidbody2D* b) {
+    if (a->root_ != b->root_) return std::less<const Transform*>()(a->root_, b->root_);
+    if (a->depth_ != b->depth_) return a->depth_ < b->depth_;
+    return a->worldIndex_ < b->worldIndex_;
+  });
   writeOrderStale_ = false;
 }
 
