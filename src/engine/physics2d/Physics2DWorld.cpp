@@ -181,8 +181,6 @@ void Physics2DWorld::FixedStep(float dt) {
   inStep_ = false;
   ++stepCount_;
 
-  for (Rigidbody2D* rb : bodies_)
-    if ((rb->moving_ || rb->driven_) && rb->body_) rb->FinishMove();
   // Disabling a hinge takes it out of joints_, hence the second pass.
   brokenJoints_.clear();
   lastInvDt_ = 1.0f / dt;
@@ -237,6 +235,8 @@ void Physics2DWorld::WriteBack() {
     if (i + 4 < n) __builtin_prefetch(&writeOrder_[i + 4]->transform());
     b2Body* b = rb->body_;
     if (!b) continue;
+    // Nothing between the step and here reads a body's velocity, so moves finish on the way.
+    if (rb->moving_ || rb->driven_) rb->FinishMove();
     rb->RecordPose();
     // A body that fell asleep in this step still moved during it.
     bool moved = rb->curX_ != rb->prevX_ || rb->curY_ != rb->prevY_ || rb->curA_ != rb->prevA_;

@@ -449,7 +449,7 @@ void Rigidbody2D::PrepareMove(float dt) {
     float w = (angle - body_->GetAngle()) / dt;
     body_->SetAngularVelocity(dynamic ? w * (1.0f + dt * body_->GetAngularDamping()) : w);
   }
-  moving_ = true;
+  moving_ = !dynamic;  // only a kinematic body has its own velocity to get back
   body_->SetAwake(true);
 }
 

@@ -155,6 +155,31 @@ class Rigidbody2D final : public Component {
   void FinishMove();
   void RecordPose();
 
+  // Read by every step: together, right after the component's own fields.
+  b2Body* body_ = nullptr;
+  // Interpolation: body origin and angle (rad) after the previous and the latest step.
+  float prevX_ = 0, prevY_ = 0, prevA_ = 0, curX_ = 0, curY_ = 0, curA_ = 0;
+  float depthZ_ = 0.0f;        // world z of the transform
+  float moveRotation_ = 0.0f;  // rad
+  Vector2 movePosition_;
+  bool planar_ = true;  // the transform's world rotation is about z only
+  // Moves for the next step.
+  bool hasMovePosition_ = false, hasMoveRotation_ = false;
+  // A kinematic body's own velocity, given back after a step of moving or following its transform.
+  bool moving_ = false;
+  bool driven_ = false;  // kinematic following its moved transform this step
+  float keepLinX_ = 0, keepLinY_ = 0, keepAng_ = 0;
+
+  // Runtime.
+  Physics2DWorld* world_ = nullptr;
+  std::vector<Collider2D*> colliders_;
+  int worldIndex_ = -1;
+  float massValue_ = 0.0f;           // mass as reported (also for kinematic and static bodies)
+  int depth_ = 0;                    // ancestors above the transform
+  const Transform* root_ = nullptr;  // top of its hierarchy (groups write-back by tree)
+  Vector2 pendingVelocity_;          // kept until the body exists
+  float pendingAngular_ = 0.0f;      // rad/s
+
   // Authored fields.
   RigidbodyType2D bodyType_ = RigidbodyType2D::Dynamic;
   bool simulated_ = true;
@@ -165,29 +190,6 @@ class Rigidbody2D final : public Component {
   bool freezeRotation_ = false;
   bool continuous_ = false;
   bool interpolation_ = true;
-
-  // Runtime.
-  Physics2DWorld* world_ = nullptr;
-  b2Body* body_ = nullptr;
-  std::vector<Collider2D*> colliders_;
-  int worldIndex_ = -1;
-  float massValue_ = 0.0f;       // mass as reported (also for kinematic and static bodies)
-  float depthZ_ = 0.0f;          // world z of the transform
-  bool planar_ = true;           // the transform's world rotation is about z only
-  int depth_ = 0;                // ancestors above the transform
-  const Transform* root_ = nullptr;  // top of its hierarchy (groups write-back by tree)
-  Vector2 pendingVelocity_;      // kept until the body exists
-  float pendingAngular_ = 0.0f;  // rad/s
-  // Moves for the next step.
-  bool hasMovePosition_ = false, hasMoveRotation_ = false;
-  Vector2 movePosition_;
-  float moveRotation_ = 0.0f;  // rad
-  // A kinematic body's own velocity, given back after a step of moving or following its transform.
-  bool moving_ = false;
-  bool driven_ = false;  // kinematic following its moved transform this step
-  float keepLinX_ = 0, keepLinY_ = 0, keepAng_ = 0;
-  // Interpolation: body origin and angle (rad) after the previous and the latest step.
-  float prevX_ = 0, prevY_ = 0, prevA_ = 0, curX_ = 0, curY_ = 0, curA_ = 0;
 };
 
 }  // namespace engine
