@@ -255,7 +255,7 @@ void Physics2DWorld::WriteBack() {
 
 namespace {
 // Quaternion::Normalize of (0, 0, z, w), to the bit, without the two divisions of zeros.
-Quaternion NormalizedAboutZ(float z, float w) {
+inline Quaternion NormalizedAboutZ(float z, float w) {
   float m = std::sqrt(z * z + w * w);
   if (m == 1.0f) return {0.0f, 0.0f, z, w};
   if (m < Mathf::Epsilon * 8.0f) return Quaternion::identity();
