@@ -232,7 +232,11 @@ void Physics2DWorld::WriteBack() {
   const size_t n = writeOrder_.size();
   for (size_t i = 0; i < n; ++i) {
     Rigidbody2D* rb = writeOrder_[i];
-    if (i + 4 < n) __builtin_prefetch(&writeOrder_[i + 4]->transform());
+    if (i + 8 < n) __builtin_prefetch(writeOrder_[i + 8]);
+    if (i + 4 < n) {
+      __builtin_prefetch(&writeOrder_[i + 4]->transform());
+      __builtin_prefetch(writeOrder_[i + 4]->body_);
+    }
     b2Body* b = rb->body_;
     if (!b) continue;
     // Nothing between the step and here reads a body's velocity, so moves finish on the way.
