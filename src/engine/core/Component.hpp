@@ -24,7 +24,7 @@ class Component : public Trackable {
   ~Component() override;
 
   SceneObject& gameObject() const { return *owner_; }
-  Transform& transform() const;
+  inline Transform& transform() const;  // defined with SceneObject
   const std::string& name() const;
 
   bool enabled() const { return enabled_; }
@@ -51,14 +51,37 @@ class Component : public Trackable {
   /// Which of the per-frame hooks (kFixedUpdateHook, ...) this class overrides; the engine calls a
   /// hook only on components that have it. Classes without ENGINE_COMPONENT get every hook.
   virtual unsigned FrameHooks() const { return kAllFrameHooks; }
+  /// The same for the 2D trigger and collision hooks (kTriggerEnter2DHook, ...): contacts are only
+  /// measured and delivered where some component listens.
+  virtual unsigned ContactHooks() const { return kContact2DHooks; }
   static constexpr unsigned kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4, kAllFrameHooks = 7;
-  /// The hooks that `T` (or a base between it and Component) declares.
+  static constexpr unsigned kTriggerEnter2DHook = 8, kTriggerStay2DHook = 16, kTriggerExit2DHook = 32,
+                            kCollisionEnter2DHook = 64, kCollisionStay2DHook = 128, kCollisionExit2DHook = 256,
+                            kContact2DHooks = 0x1f8, kAllHooks = kAllFrameHooks | kContact2DHooks;
+  /// Every hook above that `T` (or a base between it and Component) declares. A hook `T` hides
+  /// from Component (a private override) counts as declared.
   template <class T>
-  static constexpr unsigned FrameHooksOf() {
-    return (std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()> ? 0u : kFixedUpdateHook) |
-           (std::is_same_v<decltype(&T::Update), void (Component::*)()> ? 0u : kUpdateHook) |
-           (std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()> ? 0u : kLateUpdateHook);
+  static constexpr unsigned HooksOf() {
+    using Self = void (Component::*)();
+    using OnCollider = void (Component::*)(Collider2D&);
+    using OnCollision = void (Component::*)(const Collision2D&);
+    unsigned h = 0;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::FixedUpdate), Self>; }) h |= kFixedUpdateHook;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::Update), Self>; }) h |= kUpdateHook;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::LateUpdate), Self>; }) h |= kLateUpdateHook;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::OnTriggerEnter2D), OnCollider>; }) h |= kTriggerEnter2DHook;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::OnTriggerStay2D), OnCollider>; }) h |= kTriggerStay2DHook;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::OnTriggerExit2D), OnCollider>; }) h |= kTriggerExit2DHook;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::OnCollisionEnter2D), OnCollision>; }) h |= kCollisionEnter2DHook;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::OnCollisionStay2D), OnCollision>; }) h |= kCollisionStay2DHook;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::OnCollisionExit2D), OnCollision>; }) h |= kCollisionExit2DHook;
+    return h;
   }
+  template <class T>
+  static constexpr unsigned FrameHooksOf() { return HooksOf<T>() & kAllFrameHooks; }
+  /// The hooks the engine calls on this component (fixed when it is added: from its class when
+  /// added as AddComponent<T>, else from FrameHooks and ContactHooks).
+  unsigned hooks() const { return hooks_; }
 
   // Lifetime hooks.
   virtual void Awake() {}
@@ -96,6 +119,8 @@ class Component : public Trackable {
   bool started_ = false;
   bool enableCalled_ = false;  // OnEnable ran without a matching OnDisable
   bool destroyed_ = false;
+  static constexpr unsigned kUnknownHooks = ~0u;
+  unsigned hooks_ = kUnknownHooks;
 };
 
 /// Declares the registered type name of a component class.
@@ -105,6 +130,9 @@ class Component : public Trackable {
   /* a subclass that does not declare itself may override any hook: it gets them all */ \
   unsigned FrameHooks() const override { \
     return typeid(*this) == typeid(Type) ? ::engine::Component::FrameHooksOf<Type>() : kAllFrameHooks; \
+  } \
+  unsigned ContactHooks() const override { \
+    return typeid(*this) == typeid(Type) ? ::engine::Component::HooksOf<Type>() & kContact2DHooks : kContact2DHooks; \
   }
 
 }  // namespace engine
@@ -112,3 +140,4 @@ class Component : public Trackable {
 // Component's templates and Ref field slots need the complete SceneObject; any file that can
 // declare a component's fields gets it too.
 #include "engine/core/SceneObject.hpp"  // IWYU pragma: export
+

@@ -48,9 +48,12 @@ void Engine::RemoveSystem(EngineSystem* s) { systems_.erase(std::remove(systems_
 
 void Engine::Register(Component* c) {
   components_.push_back(c);
-  const unsigned hooks = c->FrameHooks();
+  if (c->hooks_ == Component::kUnknownHooks) c->hooks_ = c->FrameHooks() | c->ContactHooks();
+  const unsigned hooks = c->hooks_;
   for (unsigned h = 0; h < 3; ++h)
     if (hooks & (1u << h)) hookLists_[h].push_back(c);
+  for (unsigned b = 0; b < kHookBits; ++b)
+    if (hooks & (1u << b)) ++hookUsers_[b];
   ++liveComponents_;
 }
 
@@ -61,7 +64,9 @@ void Engine::Unregister(Component* c) {
     *it = nullptr;
     --liveComponents_;
     needsCompact_ = true;
-    const unsigned hooks = c->FrameHooks();
+    const unsigned hooks = c->hooks_;
+    for (unsigned b = 0; b < kHookBits; ++b)
+      if (hooks & (1u << b)) --hookUsers_[b];
     for (unsigned h = 0; h < 3; ++h) {
       if (!(hooks & (1u << h))) continue;
       auto& list = hookLists_[h];

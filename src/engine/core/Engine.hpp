@@ -62,6 +62,12 @@ class Engine {
   void AfterFrame(std::function<void()> fn) { afterFrame_.push_back(std::move(fn)); }
 
   size_t componentCount() const { return liveComponents_; }
+  /// Live components whose class overrides this hook (one Component::k...Hook bit).
+  size_t ComponentsWithHook(unsigned hook) const {
+    for (unsigned b = 0; b < kHookBits; ++b)
+      if (hook == (1u << b)) return hookUsers_[b];
+    return 0;
+  }
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const {
     for (Component* c : components_)
@@ -98,6 +104,8 @@ class Engine {
   // Per frame hook (FixedUpdate, Update, LateUpdate): the components whose class overrides it,
   // in the same order and nulled alike.
   std::vector<Component*> hookLists_[3];
+  static constexpr unsigned kHookBits = 9;
+  size_t hookUsers_[kHookBits] = {};
   size_t liveComponents_ = 0;
   bool needsCompact_ = false;
   std::vector<Ref<Component>> pendingStarts_;

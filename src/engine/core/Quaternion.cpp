@@ -16,15 +16,10 @@ Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
   return AngleAxis(yDeg, Vector3::up()) * AngleAxis(xDeg, Vector3::right()) * AngleAxis(zDeg, Vector3::forward());
 }
 
-Vector3 Quaternion::operator*(const Vector3& v) const {
-  // v' = v + 2w(q x v) + 2 q x (q x v)
-  Vector3 q{x, y, z};
-  Vector3 t = Vector3::Cross(q, v) * 2.0f;
-  return v + t * w + Vector3::Cross(q, t);
-}
-
 Quaternion Quaternion::Normalize(const Quaternion& q) {
   float m = std::sqrt(Dot(q, q));
+  // Most inputs are unit already; dividing by exactly 1 would give them back unchanged.
+  if (m == 1.0f) return q;
   if (m < Mathf::Epsilon * 8.0f) return identity();
   return {q.x / m, q.y / m, q.z / m, q.w / m};
 }

@@ -37,6 +37,7 @@ class SceneObject : public Trackable {
   T* AddComponent(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = c.get();
+    raw->hooks_ = Component::HooksOf<T>();  // the exact class: no virtual guess needed
     Attach(std::move(c));
     return raw;
   }
@@ -177,5 +178,7 @@ const char* TypedRefSlot<T>::ExpectedType() const {
     return "Component";
 }
 }  // namespace detail
+
+inline Transform& Component::transform() const { return owner_->transform(); }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/core/Transform.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/SceneObject.hpp"
 
@@ -11,6 +12,12 @@ Vector3 SafeInverse(const Vector3& s) {
   auto inv = [](float v) { return v != 0.0f ? 1.0f / v : 0.0f; };
   return {inv(s.x), inv(s.y), inv(s.z)};
 }
+
+// Poses written every step are unit already; skip the divisions that would give them back as they are.
+Quaternion Unit(const Quaternion& q) {
+  float m = std::sqrt(Quaternion::Dot(q, q));
+  return m == 1.0f ? q : q.normalized();
+}
 }  // namespace
 
 void Transform::MarkDirty() {
@@ -19,8 +26,7 @@ void Transform::MarkDirty() {
   for (Transform* c : children_) c->MarkDirty();
 }
 
-void Transform::Refresh() const {
-  if (!dirty_) return;
+void Transform::Recompute() const {
   if (parent_) {
     parent_->Refresh();
     worldRotation_ = parent_->worldRotation_ * localRotation_;
@@ -39,7 +45,7 @@ void Transform::SetLocalRotation(const Quaternion& q) { localRotation_ = q.norma
 void Transform::SetLocalScale(const Vector3& s) { localScale_ = s; MarkDirty(); }
 void Transform::SetLocalPositionAndRotation(const Vector3& p, const Quaternion& q) {
   localPosition_ = p;
-  localRotation_ = q.normalized();
+  localRotation_ = Unit(q);
   MarkDirty();
 }
 

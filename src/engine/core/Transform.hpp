@@ -84,8 +84,18 @@ class Transform : public Trackable {
  private:
   friend class SceneObject;
   friend class Engine;
+  friend class Physics2DWorld;
+  /// SetLocalPositionAndRotation for a rotation that is normalised already (physics writes).
+  void SetLocalPoseNormalized(const Vector3& p, const Quaternion& q) {
+    localPosition_ = p;
+    localRotation_ = q;
+    MarkDirty();
+  }
   void MarkDirty();
-  void Refresh() const;
+  void Refresh() const {
+    if (dirty_) Recompute();
+  }
+  void Recompute() const;
   void DetachFromParent();
 
   SceneObject* owner_;

@@ -84,6 +84,9 @@ class Collider2D : public Component {
   b2MassData MassContribution() const;
   static bool SameFrame(const ShapeFrame& a, const ShapeFrame& b);
 
+  // Read by every step's transform sync, next to the component's own fields.
+  int layer_ = 0;
+  Rigidbody2D* attached_ = nullptr;
   bool isTrigger_ = false;
   Vector2 offset_;
   float density_ = 1.0f;
@@ -93,13 +96,11 @@ class Collider2D : public Component {
   Physics2DWorld* world_ = nullptr;
   int worldIndex_ = -1;
   uint32_t id_;
-  Rigidbody2D* attached_ = nullptr;
   b2Body* body_ = nullptr;  // the body the fixtures are on
   bool ownBody_ = false;    // body_ is this collider's own static body
   std::vector<b2Fixture*> fixtures_;
   b2MassData unitMass_{0.0f, b2Vec2(0.0f, 0.0f), 0.0f};
   ShapeFrame builtFrame_;
-  int layer_ = 0;
 };
 
 }  // namespace engine

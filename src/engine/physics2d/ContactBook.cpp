@@ -6,14 +6,9 @@
 
 #include <algorithm>
 
+#include "engine/core/Engine.hpp"
 #include "engine/core/SceneObject.hpp"
-#include "engine/physics2d/BoxCollider2D.hpp"
-#include "engine/physics2d/CapsuleCollider2D.hpp"
-#include "engine/physics2d/CircleCollider2D.hpp"
 #include "engine/physics2d/Collider2D.hpp"
-#include "engine/physics2d/EdgeCollider2D.hpp"
-#include "engine/physics2d/HingeJoint2D.hpp"
-#include "engine/physics2d/PolygonCollider2D.hpp"
 #include "engine/physics2d/Physics2DWorld.hpp"
 #include "engine/physics2d/Rigidbody2D.hpp"
 
@@ -22,26 +17,25 @@ namespace engine {
 namespace {
 Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
 
-// The physics components themselves ignore contacts. The names are compared by address: should
-// a build not merge them, every component simply counts as listening.
-bool IsPhysicsComponent(const Component& c) {
-  const char* n = c.TypeName();
-  return n == Rigidbody2D::kTypeName || n == BoxCollider2D::kTypeName || n == CircleCollider2D::kTypeName ||
-         n == CapsuleCollider2D::kTypeName || n == PolygonCollider2D::kTypeName || n == EdgeCollider2D::kTypeName ||
-         n == HingeJoint2D::kTypeName;
-}
-
-bool ObjectListens(const SceneObject& o) {
+bool ObjectListens(const SceneObject& o, unsigned hook) {
   for (const auto& c : o.components())
-    if (!IsPhysicsComponent(*c)) return true;
+    if (c->hooks() & hook) return true;
   return false;
 }
 
-// Whether any component that a contact of this collider goes to could react to it.
-bool Listens(const Collider2D& c) {
-  if (ObjectListens(c.gameObject())) return true;
+// Whether any component that this hook of a contact of this collider goes to overrides it.
+bool Listens(const Collider2D& c, unsigned hook) {
+  if (ObjectListens(c.gameObject(), hook)) return true;
   const Rigidbody2D* rb = c.attachedRigidbody();
-  return rb && &rb->gameObject() != &c.gameObject() && ObjectListens(rb->gameObject());
+  return rb && &rb->gameObject() != &c.gameObject() && ObjectListens(rb->gameObject(), hook);
+}
+
+unsigned HookOf(bool trigger, int kind) {
+  static constexpr unsigned kTrigger[] = {Component::kTriggerEnter2DHook, Component::kTriggerExit2DHook,
+                                          Component::kTriggerStay2DHook};
+  static constexpr unsigned kCollision[] = {Component::kCollisionEnter2DHook, Component::kCollisionExit2DHook,
+                                            Component::kCollisionStay2DHook};
+  return (trigger ? kTrigger : kCollision)[kind];
 }
 
 Collision2D Flipped(const Collision2D& c) {
@@ -177,6 +171,10 @@ void ContactBook::DeliverStep(uint64_t step) {
   // that a process hands out across worlds: a run plays the same whatever ran before it.
   // Callbacks may end pairs (their slots turn nullptr) but never begin one, so the walk can
   // close the holes as it goes.
+  // Where no component at all overrides a stay hook, the pairs only close their holes.
+  const bool engine = Engine::Exists();
+  const bool triggerStays = !engine || Engine::Get().ComponentsWithHook(Component::kTriggerStay2DHook) > 0;
+  const bool collisionStays = !engine || Engine::Get().ComponentsWithHook(Component::kCollisionStay2DHook) > 0;
   const size_t count = order_.size();
   size_t kept = 0;
   for (size_t i = 0; i < count; ++i) {
@@ -184,7 +182,7 @@ void ContactBook::DeliverStep(uint64_t step) {
     if (!p) continue;
     p->order = kept;
     order_[kept++] = p;
-    if (p->enterDelivered && p->enterStep != step) DeliverStay(*p);
+    if (p->enterDelivered && p->enterStep != step && (p->trigger ? triggerStays : collisionStays)) DeliverStay(*p);
   }
   order_.erase(order_.begin() + static_cast<std::ptrdiff_t>(kept), order_.begin() + static_cast<std::ptrdiff_t>(count));
   RunQueue();
@@ -193,7 +191,8 @@ void ContactBook::DeliverStep(uint64_t step) {
 void ContactBook::DeliverStay(const Pair& p) {
   const Collider2D* a = p.a.get();
   const Collider2D* b = p.b.get();
-  if (!a || !b || (!Listens(*a) && !Listens(*b))) return;
+  const unsigned hook = HookOf(p.trigger, static_cast<int>(Kind::Stay));
+  if (!a || !b || (!Listens(*a, hook) && !Listens(*b, hook))) return;
   // Copies: the callbacks may end this pair.
   const Ref<Collider2D> ra = p.a, rb = p.b;
   const bool trigger = p.trigger;
@@ -260,6 +259,7 @@ void ContactBook::DeliverPair(Kind kind, bool trigger, const Ref<Collider2D>& ra
 
 void ContactBook::DeliverSide(Collider2D& own, Collider2D& other, Kind kind, bool trigger, const Collision2D* c) {
   Ref<Collider2D> ownRef(&own), otherRef(&other);
+  const unsigned hook = HookOf(trigger, static_cast<int>(kind));
   SceneObject* targets[2] = {&own.gameObject(), nullptr};
   if (Rigidbody2D* rb = own.attachedRigidbody(); rb && &rb->gameObject() != &own.gameObject()) targets[1] = &rb->gameObject();
   for (SceneObject* target : targets) {
@@ -273,6 +273,7 @@ void ContactBook::DeliverSide(Collider2D& own, Collider2D& other, Kind kind, boo
       Collider2D* them = otherRef.get();
       if (!o || !self || !them || !o->activeInHierarchy() || i >= o->components().size()) break;
       Component* comp = o->components()[i].get();
+      if (!(comp->hooks() & hook)) continue;
       if (trigger) {
         switch (kind) {
           case Kind::Enter: comp->OnTriggerEnter2D(*them); break;

@@ -89,8 +89,21 @@ void HingeJoint2D::TryCreate() {
 }
 
 void HingeJoint2D::DestroyJoint() {
-  if (joint_ && world_) world_->b2world().DestroyJoint(joint_);
+  if (joint_ && world_) {
+    world_->b2world().DestroyJoint(joint_);
+    world_->jointsWaiting_ = true;
+  }
   joint_ = nullptr;
+}
+
+void HingeJoint2D::OnJointLost() {
+  joint_ = nullptr;
+  if (world_) world_->jointsWaiting_ = true;
+}
+
+void HingeJoint2D::SetBreakForce(float force) {
+  breakForce_ = force > 0.0f ? force : 0.0f;
+  if (world_) world_->UpdateBreakable(this);
 }
 
 void HingeJoint2D::Rebuild() {
@@ -160,7 +173,7 @@ float HingeJoint2D::referenceAngle() const { return referenceAngle_ * Mathf::Rad
 
 Vector2 HingeJoint2D::reactionForce() const {
   if (!joint_) return {};
-  b2Vec2 f = joint_->GetReactionForce(lastInvDt_);
+  b2Vec2 f = joint_->GetReactionForce(world_ ? world_->lastInvDt_ : 50.0f);
   return {f.x, f.y};
 }
 

@@ -53,9 +53,10 @@ class HingeJoint2D final : public Component {
   float maxMotorTorque() const { return maxMotorTorque_; }
   void SetMotor(float speedDegreesPerSecond, float maxTorque);
 
-  /// A reaction force above this breaks the hinge: it is removed and the component disabled.
+  /// A reaction force above this breaks the hinge: it is removed and the component disabled. Only
+  /// hinges with a finite break force are checked each step (the field counts from OnEnable on).
   float breakForce() const { return breakForce_; }
-  void SetBreakForce(float force) { breakForce_ = force > 0.0f ? force : 0.0f; }
+  void SetBreakForce(float force);
   bool broken() const { return broken_; }
 
   /// The hinge exists in the world now.
@@ -80,7 +81,7 @@ class HingeJoint2D final : public Component {
   void DestroyJoint();
   void Rebuild();
   /// Box2D removed the joint with one of its bodies.
-  void OnJointLost() { joint_ = nullptr; }
+  void OnJointLost();
   void ForgetWorld();
   bool ShouldBreak(float invDt) const;
 
@@ -105,7 +106,6 @@ class HingeJoint2D final : public Component {
   bool haveReference_ = false;
   float referenceAngle_ = 0.0f;  // rad
   bool broken_ = false;
-  float lastInvDt_ = 50.0f;
 };
 
 }  // namespace engine

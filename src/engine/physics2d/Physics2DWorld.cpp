@@ -6,7 +6,9 @@
 #include <box2d/b2_world.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <functional>
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/SceneObject.hpp"
@@ -79,6 +81,7 @@ Physics2DWorld::~Physics2DWorld() {
   bodies_.clear();
   colliders_.clear();
   joints_.clear();
+  breakable_.clear();
   world_->SetDestructionListener(nullptr);
   world_->SetContactListener(nullptr);
   world_->SetContactFilter(nullptr);
@@ -111,12 +114,32 @@ void Physics2DWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
 
 size_t Physics2DWorld::touchingPairs() const { return contacts_->touchingPairs(); }
 
-void Physics2DWorld::AddBody(Rigidbody2D* rb) { AddIndexed(bodies_, rb); }
-void Physics2DWorld::RemoveBody(Rigidbody2D* rb) { RemoveIndexed(bodies_, rb); }
+void Physics2DWorld::AddBody(Rigidbody2D* rb) {
+  AddIndexed(bodies_, rb);
+  writeOrderStale_ = true;
+}
+void Physics2DWorld::RemoveBody(Rigidbody2D* rb) {
+  RemoveIndexed(bodies_, rb);
+  writeOrderStale_ = true;
+}
 void Physics2DWorld::AddCollider(Collider2D* c) { AddIndexed(colliders_, c); }
 void Physics2DWorld::RemoveCollider(Collider2D* c) { RemoveIndexed(colliders_, c); }
-void Physics2DWorld::AddJoint(HingeJoint2D* j) { AddIndexed(joints_, j); }
-void Physics2DWorld::RemoveJoint(HingeJoint2D* j) { RemoveIndexed(joints_, j); }
+void Physics2DWorld::AddJoint(HingeJoint2D* j) {
+  AddIndexed(joints_, j);
+  jointsWaiting_ = true;
+  UpdateBreakable(j);
+}
+void Physics2DWorld::RemoveJoint(HingeJoint2D* j) {
+  RemoveIndexed(joints_, j);
+  breakable_.erase(std::remove(breakable_.begin(), breakable_.end(), j), breakable_.end());
+}
+
+void Physics2DWorld::UpdateBreakable(HingeJoint2D* j) {
+  const bool listed = std::find(breakable_.begin(), breakable_.end(), j) != breakable_.end();
+  const bool breaks = j->worldIndex_ >= 0 && j->breakForce_ < FLT_MAX;
+  if (breaks && !listed) breakable_.push_back(j);
+  else if (!breaks && listed) breakable_.erase(std::remove(breakable_.begin(), breakable_.end(), j), breakable_.end());
+}
 
 void Physics2DWorld::SetInterpolating(Rigidbody2D* rb, bool on) {
   if (on) interpolating_[&rb->transform()] = rb;
@@ -125,8 +148,14 @@ void Physics2DWorld::SetInterpolating(Rigidbody2D* rb, bool on) {
 }
 
 void Physics2DWorld::RetryPendingJoints() {
-  for (size_t i = 0; i < joints_.size(); ++i)
+  if (!jointsWaiting_) return;
+  jointsWaiting_ = false;
+  bool waiting = false;
+  for (size_t i = 0; i < joints_.size(); ++i) {
     if (!joints_[i]->joint_) joints_[i]->TryCreate();
+    waiting = waiting || !joints_[i]->joint_;
+  }
+  if (waiting) jointsWaiting_ = true;
 }
 
 void Physics2DWorld::DeliverScriptExits() {
@@ -145,21 +174,18 @@ void Physics2DWorld::FixedStep(float dt) {
   RetryPendingJoints();
   SyncTransformsIn(dt);
   for (Rigidbody2D* rb : bodies_)
-    if (rb->body_ && rb->body_->IsEnabled()) rb->PrepareMove(dt);
+    if ((rb->hasMovePosition_ || rb->hasMoveRotation_) && rb->body_ && rb->body_->IsEnabled()) rb->PrepareMove(dt);
 
   inStep_ = true;
   world_->Step(dt, settings_.velocityIterations, settings_.positionIterations);
   inStep_ = false;
   ++stepCount_;
 
-  for (Rigidbody2D* rb : bodies_)
-    if (rb->body_) rb->FinishMove();
   // Disabling a hinge takes it out of joints_, hence the second pass.
   brokenJoints_.clear();
-  for (HingeJoint2D* j : joints_) {
-    j->lastInvDt_ = 1.0f / dt;
-    if (j->ShouldBreak(1.0f / dt)) brokenJoints_.push_back(j);
-  }
+  lastInvDt_ = 1.0f / dt;
+  for (HingeJoint2D* j : breakable_)
+    if (j->ShouldBreak(lastInvDt_)) brokenJoints_.push_back(j);
   for (HingeJoint2D* j : brokenJoints_) {
     j->broken_ = true;
     j->SetEnabled(false);
@@ -171,57 +197,81 @@ void Physics2DWorld::FixedStep(float dt) {
 void Physics2DWorld::SyncTransformsIn(float dt) {
   for (size_t i = 0; i < colliders_.size(); ++i) {
     Collider2D* c = colliders_[i];
-    c->CheckLayer();
-    if (c->transform().hasChanged) c->SyncFromTransform();
+    SceneObject& o = c->gameObject();
+    if (o.layer != c->layer_) c->CheckLayer();
+    Transform& t = o.transform();
+    if (!t.hasChanged) continue;
+    c->SyncFromTransform();
+    // A body on the same object still has to see the flag; the body pass clears it.
+    if (!c->attached_ || &c->attached_->gameObject() != &o) t.hasChanged = false;
   }
-  for (Rigidbody2D* rb : bodies_)
-    if (rb->body_ && rb->transform().hasChanged) rb->PushFromTransform(dt);
-  for (Collider2D* c : colliders_) c->transform().hasChanged = false;
-  for (Rigidbody2D* rb : bodies_) rb->transform().hasChanged = false;
+  for (size_t i = 0; i < bodies_.size(); ++i) {
+    Rigidbody2D* rb = bodies_[i];
+    Transform& t = rb->transform();
+    if (!t.hasChanged) continue;
+    if (rb->body_) rb->PushFromTransform(dt);
+    t.hasChanged = false;
+  }
+}
+
+void Physics2DWorld::SortWriteOrder() {
+  // Parents first: writing a parent moves its children, whose own write then lands exactly.
+  // Bodies of different trees, or at one depth of a tree, are never above one another, so their
+  // order among themselves is free; a tree's bodies go together, while its transforms are warm.
+  writeOrder_ = bodies_;
+  std::sort(writeOrder_.begin(), writeOrder_.end(), [](const Rigidbody2D* a, const Rigidbody2D* b) {
+    if (a->root_ != b->root_) return std::less<const Transform*>()(a->root_, b->root_);
+    if (a->depth_ != b->depth_) return a->depth_ < b->depth_;
+    return a->worldIndex_ < b->worldIndex_;
+  });
+  writeOrderStale_ = false;
 }
 
 void Physics2DWorld::WriteBack() {
-  writeBackOrder_.clear();
-  for (Rigidbody2D* rb : bodies_) {
+  if (writeOrderStale_) SortWriteOrder();
+  const size_t n = writeOrder_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Rigidbody2D* rb = writeOrder_[i];
+    if (i + 8 < n) __builtin_prefetch(writeOrder_[i + 8]);
+    if (i + 4 < n) {
+      __builtin_prefetch(&writeOrder_[i + 4]->transform());
+      __builtin_prefetch(writeOrder_[i + 4]->body_);
+    }
     b2Body* b = rb->body_;
     if (!b) continue;
+    // Nothing between the step and here reads a body's velocity, so moves finish on the way.
+    if (rb->moving_ || rb->driven_) rb->FinishMove();
     rb->RecordPose();
     // A body that fell asleep in this step still moved during it.
     bool moved = rb->curX_ != rb->prevX_ || rb->curY_ != rb->prevY_ || rb->curA_ != rb->prevA_;
-    if (!b->IsEnabled() || b->GetType() == b2_staticBody || !moved || rb->driven_) {
+    if (!moved || rb->driven_ || !b->IsEnabled() || b->GetType() == b2_staticBody) {
       rb->driven_ = false;
       continue;
     }
-    writeBackOrder_.emplace_back(rb->depth_, rb);
-  }
-  // Parents first: writing a parent moves its children, whose own write then lands exactly.
-  // Depths are small, so a counting sort keeps this linear.
-  int maxDepth = 0;
-  for (const auto& e : writeBackOrder_) maxDepth = std::max(maxDepth, e.first);
-  if (maxDepth > 0) {
-    depthStart_.assign(static_cast<size_t>(maxDepth) + 2, 0);
-    for (const auto& e : writeBackOrder_) ++depthStart_[static_cast<size_t>(e.first) + 1];
-    for (size_t d = 1; d < depthStart_.size(); ++d) depthStart_[d] += depthStart_[d - 1];
-    sorted_.resize(writeBackOrder_.size());
-    for (const auto& e : writeBackOrder_) sorted_[depthStart_[static_cast<size_t>(e.first)]++] = e;
-    writeBackOrder_.swap(sorted_);
-  }
-  for (auto& [depth, rb] : writeBackOrder_) {
     Transform& t = rb->transform();
-    const b2Vec2& p = rb->body_->GetPosition();
-    const float a = rb->body_->GetAngle();
+    const float a = rb->curA_;
     // Most bodies turn about z only: build that rotation directly.
     Quaternion q = rb->planar_ ? Quaternion(0.0f, 0.0f, std::sin(0.5f * a), std::cos(0.5f * a))
                                : b2conv::WithZAngle(t.rotation(), a);
-    Vector3 pos(p.x, p.y, rb->depthZ_);
-    WritePose(t, pos, q, rb->planar_);
+    WritePose(t, Vector3(rb->curX_, rb->curY_, rb->depthZ_), q, rb->planar_);
   }
 }
+
+namespace {
+// Quaternion::Normalize of (0, 0, z, w), to the bit, without the two divisions of zeros.
+inline Quaternion NormalizedAboutZ(float z, float w) {
+  float m = std::sqrt(z * z + w * w);
+  if (m == 1.0f) return {0.0f, 0.0f, z, w};
+  if (m < Mathf::Epsilon * 8.0f) return Quaternion::identity();
+  return {0.0f, 0.0f, z / m, w / m};
+}
+}  // namespace
 
 void Physics2DWorld::WritePose(Transform& t, const Vector3& pos, const Quaternion& q, bool planar) {
   Transform* parent = t.parent();
   if (!parent) {
-    t.SetLocalPositionAndRotation(pos, q);
+    if (planar) t.SetLocalPoseNormalized(pos, NormalizedAboutZ(q.z, q.w));
+    else t.SetLocalPositionAndRotation(pos, q);
   } else {
     Quaternion pr = parent->rotation();
     Vector3 pp = parent->position(), ps = parent->lossyScale();
@@ -230,9 +280,9 @@ void Physics2DWorld::WritePose(Transform& t, const Vector3& pos, const Quaternio
       // would find it (inverse parent rotation, then inverse parent scale).
       float c = pr.w * pr.w - pr.z * pr.z, s = 2.0f * pr.w * pr.z;
       float dx = pos.x - pp.x, dy = pos.y - pp.y;
-      Vector3 local((c * dx + s * dy) / ps.x, (c * dy - s * dx) / ps.y, (pos.z - pp.z) / ps.z);
-      Quaternion lq(0.0f, 0.0f, pr.w * q.z - pr.z * q.w, pr.w * q.w + pr.z * q.z);
-      t.SetLocalPositionAndRotation(local, lq);
+      Vector3 local(c * dx + s * dy, c * dy - s * dx, pos.z - pp.z);
+      if (ps.x != 1.0f || ps.y != 1.0f || ps.z != 1.0f) local = Vector3(local.x / ps.x, local.y / ps.y, local.z / ps.z);
+      t.SetLocalPoseNormalized(local, NormalizedAboutZ(pr.w * q.z - pr.z * q.w, pr.w * q.w + pr.z * q.z));
     } else {
       t.SetPositionAndRotation(pos, q);
     }

@@ -100,6 +100,8 @@ class Physics2DWorld final : public EngineSystem {
   void RemoveCollider(Collider2D* c);
   void AddJoint(HingeJoint2D* j);
   void RemoveJoint(HingeJoint2D* j);
+  /// Keeps breakable_ true to the hinge's break force.
+  void UpdateBreakable(HingeJoint2D* j);
   void SetInterpolating(Rigidbody2D* rb, bool on);
   template <class T>
   static void AddIndexed(std::vector<T*>& list, T* item);
@@ -114,6 +116,7 @@ class Physics2DWorld final : public EngineSystem {
 
   void SyncTransformsIn(float dt);
   void WriteBack();
+  void SortWriteOrder();
   static void WritePose(Transform& t, const Vector3& pos, const Quaternion& q, bool planar);
   bool LayerAllowed(int layer, LayerMask mask) const { return layer >= 0 && layer < 32 && ((mask >> layer) & 1u); }
 
@@ -127,12 +130,15 @@ class Physics2DWorld final : public EngineSystem {
   std::vector<Rigidbody2D*> bodies_;
   std::vector<Collider2D*> colliders_;
   std::vector<HingeJoint2D*> joints_;
+  std::vector<HingeJoint2D*> breakable_;  // joints_ with a finite break force
+  bool jointsWaiting_ = false;            // some hinge in joints_ may lack its Box2D joint
   std::unordered_map<const Transform*, Rigidbody2D*> interpolating_;
-  std::vector<std::pair<int, Rigidbody2D*>> writeBackOrder_, sorted_;
-  std::vector<size_t> depthStart_;
+  std::vector<Rigidbody2D*> writeOrder_;  // bodies_ by depth in the hierarchy
+  bool writeOrderStale_ = false;
   std::vector<HingeJoint2D*> brokenJoints_;  // scratch of FixedStep
   uint64_t stepCount_ = 0;
   float lastDt_ = 0.02f;
+  float lastInvDt_ = 50.0f;  // of the last step: joints' reaction forces
   bool inStep_ = false;
 };
 

@@ -298,18 +298,6 @@ void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
 
 // --- moves and poses --------------------------------------------------------------------------
 
-void Rigidbody2D::MovePosition(Vector2 position) {
-  if (!Finite(position)) return;
-  movePosition_ = position;
-  hasMovePosition_ = true;
-}
-
-void Rigidbody2D::MoveRotation(float angleDegrees) {
-  if (!std::isfinite(angleDegrees)) return;
-  moveRotation_ = angleDegrees * Mathf::Deg2Rad;
-  hasMoveRotation_ = true;
-}
-
 Vector2 Rigidbody2D::position() const { return body_ ? FromB2(body_->GetPosition()) : Vector2(transform().position()); }
 
 float Rigidbody2D::rotation() const {
@@ -395,8 +383,15 @@ void Rigidbody2D::CachePlacement() {
   Quaternion q = transform().rotation();
   depthZ_ = p.z;
   planar_ = q.x == 0.0f && q.y == 0.0f;
-  depth_ = 0;
-  for (const Transform* t = transform().parent(); t; t = t->parent()) ++depth_;
+  int depth = 0;
+  const Transform* root = &transform();
+  for (const Transform* t = root->parent(); t; t = t->parent()) {
+    ++depth;
+    root = t;
+  }
+  if ((depth != depth_ || root != root_) && world_) world_->writeOrderStale_ = true;
+  depth_ = depth;
+  root_ = root;
 }
 
 void Rigidbody2D::PushFromTransform(float dt) {
@@ -434,9 +429,11 @@ void Rigidbody2D::PrepareMove(float dt) {
   hasMovePosition_ = hasMoveRotation_ = false;
   if (body_->GetType() == b2_staticBody || driven_) return;
   const bool dynamic = body_->GetType() == b2_dynamicBody;
-  keepLinX_ = body_->GetLinearVelocity().x;
-  keepLinY_ = body_->GetLinearVelocity().y;
-  keepAng_ = body_->GetAngularVelocity();
+  if (!dynamic) {  // given back after the step (FinishMove); a dynamic body keeps what it moved with
+    keepLinX_ = body_->GetLinearVelocity().x;
+    keepLinY_ = body_->GetLinearVelocity().y;
+    keepAng_ = body_->GetAngularVelocity();
+  }
   float angle = angular ? moveRotation_ : body_->GetAngle();
   if (linear) {
     b2Vec2 target = b2Mul(b2Rot(angle), body_->GetLocalCenter()) + b2conv::ToB2(movePosition_);
@@ -452,7 +449,7 @@ void Rigidbody2D::PrepareMove(float dt) {
     float w = (angle - body_->GetAngle()) / dt;
     body_->SetAngularVelocity(dynamic ? w * (1.0f + dt * body_->GetAngularDamping()) : w);
   }
-  moving_ = true;
+  moving_ = !dynamic;  // only a kinematic body has its own velocity to get back
   body_->SetAwake(true);
 }
 

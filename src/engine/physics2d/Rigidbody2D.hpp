@@ -11,6 +11,7 @@
 // impulse J changes angularVelocity by J / inertia degrees per second (a torque T does so per
 // second of being applied), so the game's spin values read the same as its angular velocities.
 // Forces at a point (AddForceAtPosition) turn the body physically: their torque is r x F.
+#include <cmath>
 #include <vector>
 
 #include "engine/core/Component.hpp"
@@ -83,8 +84,16 @@ class Rigidbody2D final : public Component {
   /// the velocity it moved with; a kinematic one gets its own velocity back after the step.
   /// MoveRotation turns about the centre of mass. The last call before a step wins. Box2D caps
   /// a step's motion at 2 units and 90 degrees; use SetPosition/SetRotation to jump.
-  void MovePosition(Vector2 position);
-  void MoveRotation(float angleDegrees);
+  void MovePosition(Vector2 position) {
+    if (!std::isfinite(position.x) || !std::isfinite(position.y)) return;
+    movePosition_ = position;
+    hasMovePosition_ = true;
+  }
+  void MoveRotation(float angleDegrees) {
+    if (!std::isfinite(angleDegrees)) return;
+    moveRotation_ = angleDegrees * Mathf::Deg2Rad;
+    hasMoveRotation_ = true;
+  }
 
   /// Body origin (= the object's world position) and rotation in degrees (not wrapped).
   Vector2 position() const;
@@ -135,7 +144,7 @@ class Rigidbody2D final : public Component {
   /// The world is going away: forget every Box2D object.
   void ForgetWorld();
   void SnapInterpolation();
-  /// Remembers the transform's z, whether it turns about z only, and how deep it sits in the
+  /// Remembers the transform's z, whether it turns about z only, and how deep it sits in which
   /// hierarchy. They hold until the transform changes or is re-parented (either sets
   /// hasChanged); writing body poses back keeps them.
   void CachePlacement();
@@ -145,6 +154,31 @@ class Rigidbody2D final : public Component {
   void PrepareMove(float dt);
   void FinishMove();
   void RecordPose();
+
+  // Read by every step: together, right after the component's own fields.
+  b2Body* body_ = nullptr;
+  // Interpolation: body origin and angle (rad) after the previous and the latest step.
+  float prevX_ = 0, prevY_ = 0, prevA_ = 0, curX_ = 0, curY_ = 0, curA_ = 0;
+  float depthZ_ = 0.0f;        // world z of the transform
+  float moveRotation_ = 0.0f;  // rad
+  Vector2 movePosition_;
+  bool planar_ = true;  // the transform's world rotation is about z only
+  // Moves for the next step.
+  bool hasMovePosition_ = false, hasMoveRotation_ = false;
+  // A kinematic body's own velocity, given back after a step of moving or following its transform.
+  bool moving_ = false;
+  bool driven_ = false;  // kinematic following its moved transform this step
+  float keepLinX_ = 0, keepLinY_ = 0, keepAng_ = 0;
+
+  // Runtime.
+  Physics2DWorld* world_ = nullptr;
+  std::vector<Collider2D*> colliders_;
+  int worldIndex_ = -1;
+  float massValue_ = 0.0f;           // mass as reported (also for kinematic and static bodies)
+  int depth_ = 0;                    // ancestors above the transform
+  const Transform* root_ = nullptr;  // top of its hierarchy (groups write-back by tree)
+  Vector2 pendingVelocity_;          // kept until the body exists
+  float pendingAngular_ = 0.0f;      // rad/s
 
   // Authored fields.
   RigidbodyType2D bodyType_ = RigidbodyType2D::Dynamic;
@@ -156,28 +190,6 @@ class Rigidbody2D final : public Component {
   bool freezeRotation_ = false;
   bool continuous_ = false;
   bool interpolation_ = true;
-
-  // Runtime.
-  Physics2DWorld* world_ = nullptr;
-  b2Body* body_ = nullptr;
-  std::vector<Collider2D*> colliders_;
-  int worldIndex_ = -1;
-  float massValue_ = 0.0f;       // mass as reported (also for kinematic and static bodies)
-  float depthZ_ = 0.0f;          // world z of the transform
-  bool planar_ = true;           // the transform's world rotation is about z only
-  int depth_ = 0;                // ancestors above the transform
-  Vector2 pendingVelocity_;      // kept until the body exists
-  float pendingAngular_ = 0.0f;  // rad/s
-  // Moves for the next step.
-  bool hasMovePosition_ = false, hasMoveRotation_ = false;
-  Vector2 movePosition_;
-  float moveRotation_ = 0.0f;  // rad
-  // A kinematic body's own velocity, given back after a step of moving or following its transform.
-  bool moving_ = false;
-  bool driven_ = false;  // kinematic following its moved transform this step
-  float keepLinX_ = 0, keepLinY_ = 0, keepAng_ = 0;
-  // Interpolation: body origin and angle (rad) after the previous and the latest step.
-  float prevX_ = 0, prevY_ = 0, prevA_ = 0, curX_ = 0, curY_ = 0, curA_ = 0;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -228,4 +229,38 @@ TEST(Lifecycle, EachFrameHookReachesTheComponentsThatOverrideIt) {
   w.Frames(2);
   EXPECT_EQ(probe->updates, 5);
   EXPECT_EQ(undeclared->updates, 5);
+}
+
+namespace {
+// No ENGINE_COMPONENT; one hook overridden out of sight of Component.
+class HidesItsHook : public Component {
+  void OnCollisionEnter2D(const Collision2D&) override {}
+};
+}  // namespace
+
+TEST(Lifecycle, AComponentAddedByItsClassGetsOnlyTheHooksItDeclares) {
+  EXPECT_EQ(Component::HooksOf<LateOnly>(), Component::kLateUpdateHook);
+  EXPECT_EQ(Component::HooksOf<UndeclaredProbe>(), Component::kUpdateHook | Component::kFixedUpdateHook);
+  EXPECT_EQ(Component::HooksOf<HidesItsHook>(), Component::kCollisionEnter2DHook);
+  testing_support::TestWorld w;
+  auto* obj = w.Create("a");
+  auto* added = obj->AddComponent<UndeclaredProbe>();
+  EXPECT_EQ(added->hooks(), Component::kUpdateHook | Component::kFixedUpdateHook);
+  // Made elsewhere and attached: what the class declares through the macro, or every hook.
+  auto declared = std::make_unique<LateOnly>();
+  auto* late = declared.get();
+  obj->Attach(std::move(declared));
+  EXPECT_EQ(late->hooks(), Component::kLateUpdateHook);
+  auto undeclared = std::make_unique<UndeclaredProbe>();
+  auto* probe = undeclared.get();
+  obj->Attach(std::move(undeclared));
+  EXPECT_EQ(probe->hooks(), Component::kAllHooks);
+  EXPECT_EQ(w.engine().ComponentsWithHook(Component::kUpdateHook), 2u);
+  EXPECT_EQ(w.engine().ComponentsWithHook(Component::kCollisionStay2DHook), 1u);
+  w.Frames(2);
+  EXPECT_EQ(added->updates, 2);
+  EXPECT_EQ(probe->updates, 2);
+  w.engine().Destroy(probe);
+  w.Frames(1);
+  EXPECT_EQ(w.engine().ComponentsWithHook(Component::kUpdateHook), 1u);
 }

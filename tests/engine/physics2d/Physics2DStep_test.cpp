@@ -1,0 +1,141 @@
+// What a physics step reads from and writes to the scene: poses written back parents first
+// (also after re-parenting), only bodies that moved write, scripts reach sleeping bodies, hinges
+// waiting for a body, and contact stays for listeners that arrive late.
+#include <gtest/gtest.h>
+
+#include "engine/physics2d/Collision2D.hpp"
+#include "engine/physics2d/Physics2DTestWorld.hpp"
+
+using namespace engine;
+using testing_support::PhysicsTestWorld;
+
+namespace {
+
+SceneObject* Floor(PhysicsTestWorld& w) { return w.StaticBox("floor", {0, -5}, {100, 10}); }
+
+Rigidbody2D* FreeBox(PhysicsTestWorld& w, const char* name, Vector2 at) {
+  auto* rb = w.DynamicBox(name, at, {1, 1})->GetComponent<Rigidbody2D>();
+  rb->SetGravityScale(0.0f);
+  return rb;
+}
+
+void ExpectTransformOnBody(const Rigidbody2D* rb) {
+  Vector3 p = rb->transform().position();
+  EXPECT_NEAR(p.x, rb->position().x, 1e-5f);
+  EXPECT_NEAR(p.y, rb->position().y, 1e-5f);
+  EXPECT_NEAR(Mathf::DeltaAngle(rb->transform().eulerAngles().z, rb->rotation()), 0.0f, 1e-3f);
+}
+
+TEST(Physics2DStep, ParentsWriteBeforeChildrenAlsoAfterReparenting) {
+  PhysicsTestWorld w;
+  // The child's body is made first, so only its depth puts it after the parent.
+  Rigidbody2D* child = FreeBox(w, "child", {3, 0});
+  Rigidbody2D* parent = FreeBox(w, "parent", {0, 0});
+  w.Frames(1);
+  child->transform().SetParent(&parent->transform());
+  parent->SetVelocity({2, 1});
+  parent->SetAngularVelocity(90);
+  child->SetVelocity({-1, 3});
+  child->SetAngularVelocity(-45);
+  for (int i = 0; i < 5; ++i) {
+    w.Frames(1);
+    ExpectTransformOnBody(parent);
+    ExpectTransformOnBody(child);
+  }
+  // And back out: a body removed and one added keep the order right too.
+  child->transform().SetParent(nullptr);
+  w.engine().DestroyImmediate(&parent->gameObject());
+  Rigidbody2D* grandchild = FreeBox(w, "grandchild", {5, 0});
+  grandchild->transform().SetParent(&child->transform());
+  grandchild->SetVelocity({0, -2});
+  w.Frames(3);
+  ExpectTransformOnBody(child);
+  ExpectTransformOnBody(grandchild);
+}
+
+TEST(Physics2DStep, OnlyBodiesThatMovedWriteTheirPose) {
+  PhysicsTestWorld w;
+  Floor(w);
+  auto* box = w.DynamicBox("box", {0, 0.5f}, {1, 1})->GetComponent<Rigidbody2D>();
+  SceneObject* mark = w.Create("mark", &box->transform());  // no physics: nobody clears its flag
+  w.Seconds(3.0f);
+  ASSERT_TRUE(box->IsSleeping());
+  mark->transform().hasChanged = false;
+  w.Frames(5);
+  EXPECT_FALSE(mark->transform().hasChanged) << "a sleeping body wrote its pose";
+  box->AddForce({0, 50}, ForceMode2D::Impulse);
+  w.Frames(1);
+  EXPECT_TRUE(mark->transform().hasChanged);
+}
+
+TEST(Physics2DStep, ScriptsMoveSleepingBodiesAndTheirParents) {
+  for (bool moveParent : {false, true}) {
+    SCOPED_TRACE(moveParent ? "parent moved" : "body moved");
+    PhysicsTestWorld w;
+    Floor(w);
+    SceneObject* holder = w.At("holder", {0, 0});
+    SceneObject* o = w.Create("box", &holder->transform());
+    o->transform().SetLocalPosition({0, 0.5f, 0});
+    o->AddComponent<BoxCollider2D>()->SetSize({1, 1});
+    auto* rb = o->AddComponent<Rigidbody2D>();
+    w.Seconds(3.0f);
+    ASSERT_TRUE(rb->IsSleeping());
+    if (moveParent) holder->transform().SetPosition({10, 4, 0});
+    else o->transform().SetPosition({10, 4.5f, 0});
+    w.Frames(1);
+    EXPECT_NEAR(rb->position().x, 10.0f, 0.05f);
+    EXPECT_GT(rb->position().y, 4.0f);  // taken there, then falling from there
+    EXPECT_FALSE(rb->IsSleeping());
+    w.Seconds(3.0f);
+    EXPECT_NEAR(rb->position().y, 0.5f, 0.05f);
+    ExpectTransformOnBody(rb);
+  }
+}
+
+TEST(Physics2DStep, HingeWaitsForItsConnectedBody) {
+  PhysicsTestWorld w;
+  auto* arm = FreeBox(w, "arm", {1, 0});
+  auto* hinge = arm->gameObject().AddComponent<HingeJoint2D>();
+  w.Frames(2);
+  ASSERT_TRUE(hinge->isJoined());  // to the world while nothing is connected
+  // Connected to a body that is not made yet (its object is inactive): joined once it is.
+  SceneObject* later = w.At("later", {0, 0});
+  later->SetActive(false);
+  later->AddComponent<CircleCollider2D>();
+  auto* body = later->AddComponent<Rigidbody2D>();
+  body->SetBodyType(RigidbodyType2D::Kinematic);
+  hinge->SetConnectedBody(body);
+  w.Frames(3);
+  EXPECT_FALSE(hinge->isJoined());
+  later->SetActive(true);
+  EXPECT_TRUE(hinge->isJoined());
+  w.Frames(1);
+  EXPECT_TRUE(hinge->isJoined());
+  // Losing that body leaves the hinge unjoined for good.
+  w.engine().DestroyImmediate(later);
+  w.Frames(2);
+  EXPECT_FALSE(hinge->isJoined());
+}
+
+class StayCounter : public Component {
+ public:
+  void OnCollisionStay2D(const Collision2D&) override { ++stays; }
+  int stays = 0;
+};
+
+TEST(Physics2DStep, StaysReachAListenerAddedWhileTouching) {
+  PhysicsTestWorld w;
+  Floor(w);
+  SceneObject* box = w.DynamicBox("box", {0, 0.5f}, {1, 1});
+  w.Frames(10);  // touching, with nobody listening
+  auto* counter = box->AddComponent<StayCounter>();
+  w.Frames(4);
+  EXPECT_EQ(counter->stays, 4);
+  w.engine().Destroy(counter);
+  w.Frames(2);
+  auto* again = box->AddComponent<StayCounter>();
+  w.Frames(3);
+  EXPECT_EQ(again->stays, 3);
+}
+
+}  // namespace
