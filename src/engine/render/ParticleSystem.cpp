@@ -220,7 +220,7 @@ float ParticleSystem::SizeOf(const Particle& p) const {
 }
 
 void ParticleSystem::Draw(RenderContext& ctx) {
-  if (particles_.empty()) return;
+  if (particles_.empty() || !ctx.backend.Draws()) return;
   const CameraView& view = ctx.view;
   Vector3 scale = transform().lossyScale();
   float s = std::max(std::fabs(scale.x), std::fabs(scale.y));
@@ -239,7 +239,7 @@ void ParticleSystem::Draw(RenderContext& ctx) {
     else
       Tessellate::Box(mesh, sp.xy(), {px, px}, 0.0f, c);
   }
-  if (!mesh.Empty()) ctx.backend.DrawMesh(mesh);
+  if (!mesh.Empty()) ctx.backend.SubmitMesh(mesh);
 }
 
 }  // namespace engine
