@@ -8,6 +8,20 @@
 #include "engine/render/RenderBackend.hpp"
 
 namespace engine {
+namespace {
+
+/// True when the screen box of these points, grown by `reach` pixels, misses the screen: such a
+/// shape is not tessellated at all.
+bool OffScreen(const CameraView& view, std::span<const Vector2> points, float reach) {
+  float minX = Mathf::Infinity, minY = Mathf::Infinity, maxX = -Mathf::Infinity, maxY = -Mathf::Infinity;
+  for (Vector2 p : points) {
+    minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+    minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+  }
+  return maxX + reach < 0.0f || maxY + reach < 0.0f || minX - reach > view.width() || minY - reach > view.height();
+}
+
+}  // namespace
 
 void ShapeRenderer::Fields(FieldVisitor& v) {
   Renderer::Fields(v);
@@ -60,6 +74,8 @@ void ShapeRenderer::DrawRound(RenderContext& ctx, const Pose& pose, const Vector
   if (!view.InDepthRange(sa.z) || !view.InDepthRange(sb.z)) return;
   float ppu = view.PixelsPerUnit((sa.z + sb.z) * 0.5f);
   float rp = r * ppu, outline = outlineWidth * s * ppu;
+  const Vector2 ends[2] = {sa.xy(), sb.xy()};
+  if (OffScreen(view, ends, rp + std::max(0.0f, outline) + 1.0f)) return;
   ctx.backend.FillCapsuleOutlined(sa.xy(), sb.xy(), rp, color, outline, outlineColor);
 }
 
@@ -96,6 +112,7 @@ void ShapeRenderer::DrawCorners(RenderContext& ctx, const Pose& pose, const Vect
     };
     if (!corners(0.0f, fill)) return;
     const bool outlined = outline > 0.0f && outlineColor.a > 0.0f && corners(outline, rim);
+    if (OffScreen(view, outlined ? rim : fill, 1.0f)) return;
     out.FillConvexPolygonOutlined(fill, outlined ? std::span<const Vector2>(rim) : std::span<const Vector2>{}, color,
                                   outlineColor);
     // A solid two-colour fill: the band below the material's "_Position" (0..1 of the height).
@@ -113,6 +130,8 @@ void ShapeRenderer::DrawCorners(RenderContext& ctx, const Pose& pose, const Vect
   for (Vector2 p : points)
     if (!project(p)) return;
   float ppu = view.PixelsPerUnit(depthSum / static_cast<float>(pts.size()));
+  // A mitred corner reaches up to four outline widths out.
+  if (OffScreen(view, pts, std::max(0.0f, outline * ppu) * 4.0f + 1.0f)) return;
   out.FillPolygonOutlined(pts, color, outlineColor.a > 0.0f ? outline * ppu : 0.0f, outlineColor);
 }
 

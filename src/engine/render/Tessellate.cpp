@@ -56,6 +56,8 @@ int CircleSegments(float radius) {
   return std::clamp(n, kMinSegments, kMaxSegments);
 }
 
+int CapSteps(float radius) { return radius < 1.5f ? 2 : std::max(2, CircleSegments(radius) / 2); }
+
 float VertexRadius(float radius, int segments) {
   return radius * (1.5f - 0.5f * std::cos(Mathf::PI / static_cast<float>(std::max(3, segments))));
 }
@@ -116,7 +118,7 @@ void Capsule(Mesh& out, Vector2 a, Vector2 b, float radius, Rgba8 color) {
   }
   d = d / len;
   Vector2 n = Vector2::Perpendicular(d);
-  int halfSteps = std::max(2, CircleSegments(radius) / 2);
+  int halfSteps = CapSteps(radius);
   // Counter-clockwise: the cap around b from -n to +n, then the cap around a from +n to -n. The
   // caps straddle their half circles; their ends stay on the straight sides.
   int base = AddArc(out, b, -n, VertexRadius(radius, 2 * halfSteps), Mathf::PI, halfSteps, color);

@@ -25,6 +25,9 @@ namespace Tessellate {
 /// Segments of a full circle of this on-screen radius (pixels), so that no chord strays more than
 /// half a pixel from the arc: 8 for the smallest, a few hundred at most.
 int CircleSegments(float radius);
+/// Steps of each half-circle end of a capsule: half a circle's segments, but only 2 (a pointed
+/// end) below 1.5 pixels, where no rasteriser can tell a round end from a point.
+int CapSteps(float radius);
 /// Where the vertices of a circle of `radius` in `segments` go: half the chord's stray outside,
 /// so the outline straddles the true circle instead of lying inside it.
 float VertexRadius(float radius, int segments);

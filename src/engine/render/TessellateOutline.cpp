@@ -46,7 +46,14 @@ void OutlinedCapsule(Mesh& out, Vector2 a, Vector2 b, float radius, float outlin
   }
   if (!(radius > 0.0f) || !Finite(radius) || !Finite(a) || !Finite(b)) return;
   float rim = radius + outline;
-  float inner = std::max(0.0f, radius - std::max(0.0f, under));
+  float inner = radius - std::max(0.0f, under);
+  if (!(inner > 0.0f)) {
+    // A fill thinner than the hidden band: the ring would have no inside; the outline's whole
+    // shape under the fill costs fewer triangles.
+    Capsule(out, a, b, rim, ring);
+    Capsule(out, a, b, radius, fill);
+    return;
+  }
   Vector2 d = b - a;
   const float len = d.magnitude();
   if (len < kSamePoint) {
@@ -67,7 +74,7 @@ void OutlinedCapsule(Mesh& out, Vector2 a, Vector2 b, float radius, float outlin
   }
   d = d / len;
   const Vector2 side = Vector2::Perpendicular(d);
-  const int halfSteps = std::max(2, CircleSegments(rim) / 2);
+  const int halfSteps = CapSteps(rim);
   const int n = 2 * (halfSteps + 1);
   const float step = Mathf::PI / static_cast<float>(halfSteps);
   // Counter-clockwise: the cap around b from -side to +side, then the cap around a back to -side.
