@@ -234,6 +234,7 @@ void ParticleSystem::Draw(RenderContext& ctx) {
     float px = SizeOf(p) * s * view.PixelsPerUnit(sp.z);
     Rgba8 c = ToRgba8(ColorOf(p) * color);
     if (!(px > 0.0f) || c.a == 0) continue;
+    if (sp.x + px < 0.0f || sp.y + px < 0.0f || sp.x - px > view.width() || sp.y - px > view.height()) continue;
     if (look == ParticleLook::Circle)
       Tessellate::Circle(mesh, sp.xy(), px * 0.5f, c);
     else
