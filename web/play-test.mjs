@@ -194,6 +194,8 @@ async function main() {
       check(`the game follows the page to ${w}x${h} points`, !!(p && p.pixels[0] === w * 2 && p.pixels[1] === h * 2),
         p ? `${p.pixels[0]}x${p.pixels[1]} pixels` : '');
       await sleep(1000);
+      const hint = await page.evaluate(() => getComputedStyle(document.getElementById('rotate')).display);
+      check(`the turn-sideways hint is ${w < h ? 'shown' : 'hidden'} at ${w}x${h}`, (hint !== 'none') === (w < h), `display ${hint}`);
       if (screensDir) await page.screenshot({ path: path.join(screensDir, name) });
     }
   } finally {
