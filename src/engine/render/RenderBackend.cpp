@@ -20,6 +20,15 @@ constexpr float kFallbackLineHeight = 1.17f;
 // the two are wound), so a ring meeting its fill exactly shows a hairline of background there.
 constexpr float kRingUnder = 1.0f;
 
+// A ring costs about as many triangles more than the outline's whole shape as its outline has
+// points; the whole shape costs the fill's area drawn twice. Rasterising a triangle costs about as
+// much as filling this many pixels, so a small shape (an arrow's fletching) keeps the two layers.
+constexpr float kPixelsPerTriangle = 32.0f;
+
+bool RingPays(float fillArea, int outlinePoints) {
+  return std::fabs(fillArea) > kPixelsPerTriangle * static_cast<float>(outlinePoints + 2);
+}
+
 int CodePoints(std::string_view s) {
   int n = 0;
   for (char c : s)
@@ -126,7 +135,8 @@ void RenderBackend::FillCapsuleOutlined(Vector2 a, Vector2 b, float radius, cons
   Rgba8 fill = ToRgba8(color), ring = ToRgba8(outlineColor);
   if (ring.a == 0 || !(outline > 0.0f)) {
     Tessellate::Capsule(scratch_, a, b, radius, fill);
-  } else if (fill.a == 255) {
+  } else if (fill.a == 255 && RingPays(2.0f * radius * Vector2::Distance(a, b) + Mathf::PI * radius * radius,
+                                         2 * (Tessellate::CapSteps(radius + outline) + 1))) {
     Tessellate::OutlinedCapsule(scratch_, a, b, radius, outline, kRingUnder, fill, ring);
   } else {
     Tessellate::Capsule(scratch_, a, b, radius + outline, ring);
@@ -142,7 +152,7 @@ void RenderBackend::FillConvexPolygonOutlined(std::span<const Vector2> points, s
   Rgba8 fill = ToRgba8(color), ring = ToRgba8(outlineColor);
   if (ring.a == 0 || outer.size() != points.size()) {
     Tessellate::ConvexPolygon(scratch_, points, fill);
-  } else if (fill.a == 255) {
+  } else if (fill.a == 255 && RingPays(Tessellate::SignedArea(points), static_cast<int>(points.size()))) {
     Tessellate::OutlinedConvex(scratch_, points, outer, kRingUnder, fill, ring);
   } else {
     Tessellate::ConvexPolygon(scratch_, outer, ring);
@@ -159,10 +169,15 @@ void RenderBackend::FillPolygonOutlined(std::span<const Vector2> points, const C
   PolylineStyle stroke{.width = outline * 2.0f, .join = LineJoin::Miter, .closed = true};
   if (ring.a == 0 || !(outline > 0.0f)) {
     Tessellate::Polygon(scratch_, points, fill, work_);
-  } else if (fill.a == 255) {
+  } else if (fill.a == 255 && RingPays(Tessellate::SignedArea(points), static_cast<int>(points.size()))) {
     Tessellate::OutlinedPolygon(scratch_, points, outline, kRingUnder, stroke.miterLimit, fill, ring, work_);
+  } else if (fill.a == 255) {
+    Tessellate::OutlineOuterEdge(points, outline, stroke.miterLimit, outerScratch_, work_);
+    Tessellate::Polygon(scratch_, outerScratch_, ring, work_);
+    Tessellate::Polygon(scratch_, points, fill, work_);
   } else {
-    // A stroke centred on the edge, twice as wide, under the fill: half of it shows around it.
+    // A stroke centred on the edge, twice as wide, under the fill: half of it shows around it
+    // (a translucent fill shows the inner half through it, as it always did).
     Tessellate::Polyline(scratch_, points, {}, ring, stroke, work_);
     Tessellate::Polygon(scratch_, points, fill, work_);
   }

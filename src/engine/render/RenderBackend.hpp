@@ -71,9 +71,9 @@ class RenderBackend {
                     std::span<const Color> colors = {});
   void StrokeCircle(Vector2 center, float radius, float width, const Color& color);
   void StrokePolygon(std::span<const Vector2> points, float width, const Color& color);
-  /// A filled shape with an outline `outline` pixels wide around it, as one fill and one ring that
-  /// meet without overlapping (a translucent fill lies over the whole outlined shape instead, as
-  /// if the outline were drawn under it).
+  /// A filled shape with an outline `outline` pixels wide around it, one mesh: a ring with the
+  /// fill over it (see Tessellate's outlined shapes). A translucent fill, or one too small for
+  /// the ring's extra triangles to pay, lies over the outline's whole shape instead.
   void FillCapsuleOutlined(Vector2 a, Vector2 b, float radius, const Color& color, float outline,
                            const Color& outlineColor);
   /// Convex points in either winding, and the outline's outer edge: as many points, each facing
@@ -142,6 +142,7 @@ class RenderBackend {
   Mesh scratch_;
   std::vector<int> work_;
   std::vector<Rgba8> colorScratch_;
+  std::vector<Vector2> outerScratch_;
 };
 
 }  // namespace engine

@@ -72,6 +72,11 @@ void OutlinedConvex(Mesh& out, std::span<const Vector2> inner, std::span<const V
 bool OutlinedPolygon(Mesh& out, std::span<const Vector2> points, float outline, float under, float miterLimit,
                      Rgba8 fill, Rgba8 ring, std::vector<int>& work);
 
+/// The outer edge of an outline `outline` pixels wide outside a simple polygon, counter-clockwise:
+/// mitred corners as in OutlinedPolygon, a bevelled one as two points. Empty for bad input.
+void OutlineOuterEdge(std::span<const Vector2> points, float outline, float miterLimit, std::vector<Vector2>& outer,
+                      std::vector<int>& work);
+
 /// Triangulates the n vertices from `base` already in the mesh, a convex outline in
 /// counter-clockwise order, as a strip of wide triangles.
 void ConvexStrip(Mesh& out, int base, int n);

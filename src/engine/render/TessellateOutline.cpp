@@ -108,61 +108,91 @@ void OutlinedConvex(Mesh& out, std::span<const Vector2> inner, std::span<const V
   ConvexStrip(out, base, n);
 }
 
+namespace {
+
+/// Walks a simple polygon's outline counter-clockwise, repeated points left out, and calls
+/// corner(prev, p, next, endIn, startOut) for every corner: where the outline's outer edge ends
+/// along the incoming edge and starts along the outgoing one (the same point for a mitre, within
+/// `miterLimit` outline widths of the corner; two for a bevel). `work` holds the walk's point
+/// indices in its first m entries; corner() may append to it. Returns m (0 when fewer than 3).
+template <class Corner>
+int WalkCorners(std::span<const Vector2> points, float outline, float miterLimit, std::vector<int>& work,
+                Corner&& corner) {
+  work.clear();
+  const bool ccw = SignedArea(points) >= 0.0f;
+  const int count = static_cast<int>(points.size());
+  for (int k = 0; k < count; ++k) {
+    const int i = ccw ? k : count - 1 - k;
+    if (work.empty() ||
+        Vector2::Distance(points[static_cast<size_t>(work.back())], points[static_cast<size_t>(i)]) > kSamePoint)
+      work.push_back(i);
+  }
+  while (work.size() > 2 && Vector2::Distance(points[static_cast<size_t>(work.back())],
+                                              points[static_cast<size_t>(work.front())]) <= kSamePoint)
+    work.pop_back();
+  const int m = static_cast<int>(work.size());
+  if (m < 3) return 0;
+  auto P = [&](int k) { return points[static_cast<size_t>(work[static_cast<size_t>((k % m + m) % m)])]; };
+  for (int k = 0; k < m; ++k) {
+    const Vector2 prev = P(k - 1), p = P(k), next = P(k + 1);
+    const Vector2 d0 = (p - prev).normalized(), d1 = (next - p).normalized();
+    const Vector2 n0 = -Vector2::Perpendicular(d0), n1 = -Vector2::Perpendicular(d1);  // outward
+    const Vector2 mid = (n0 + n1).normalized();
+    const float cosHalf = Vector2::Dot(mid, n0);
+    float miter = cosHalf > 1e-3f ? outline / cosHalf : Mathf::Infinity;
+    const bool convex = Cross(d0, d1) > 0.0f;
+    if (!convex) {
+      // Inside the turn the offset edges cross; past the shorter edge they would fold over.
+      const float shortest = std::min(Vector2::Distance(prev, p), Vector2::Distance(p, next));
+      miter = std::min(miter, std::sqrt(outline * outline + shortest * shortest));
+    }
+    if (!convex || miter <= miterLimit * outline) {
+      const Vector2 v = p + (mid.sqrMagnitude() > 0.0f ? mid : n0) * miter;
+      corner(prev, p, next, v, v);
+    } else {
+      corner(prev, p, next, p + n0 * outline, p + n1 * outline);
+    }
+  }
+  return m;
+}
+
+}  // namespace
+
+void OutlineOuterEdge(std::span<const Vector2> points, float outline, float miterLimit, std::vector<Vector2>& outer,
+                      std::vector<int>& work) {
+  outer.clear();
+  if (points.size() < 3 || !(outline > 0.0f) || !Finite(outline)) return;
+  for (Vector2 p : points)
+    if (!Finite(p)) return;
+  WalkCorners(points, outline, miterLimit, work, [&](Vector2, Vector2, Vector2, Vector2 endIn, Vector2 startOut) {
+    outer.push_back(endIn);
+    if (!(startOut == endIn)) outer.push_back(startOut);
+  });
+}
+
 bool OutlinedPolygon(Mesh& out, std::span<const Vector2> points, float outline, float under, float miterLimit,
                      Rgba8 fill, Rgba8 ring, std::vector<int>& work) {
   if (points.size() < 3) return false;
   for (Vector2 p : points)
     if (!Finite(p)) return false;
   if (outline > 0.0f && Finite(outline)) {
-    // The outline walks the polygon counter-clockwise without repeated points.
-    work.clear();
-    const bool ccw = SignedArea(points) >= 0.0f;
-    const int count = static_cast<int>(points.size());
-    for (int k = 0; k < count; ++k) {
-      const int i = ccw ? k : count - 1 - k;
-      if (work.empty() ||
-          Vector2::Distance(points[static_cast<size_t>(work.back())], points[static_cast<size_t>(i)]) > kSamePoint)
-        work.push_back(i);
-    }
-    while (work.size() > 2 && Vector2::Distance(points[static_cast<size_t>(work.back())],
-                                                points[static_cast<size_t>(work.front())]) <= kSamePoint)
-      work.pop_back();
-    const int m = static_cast<int>(work.size());
-    if (m >= 3) {
-      auto P = [&](int k) { return points[static_cast<size_t>(work[static_cast<size_t>((k % m + m) % m)])]; };
-      // Each corner's outer points: where the incoming edge's offset ends and the outgoing one's
-      // starts; one shared point for a miter, two with a bevel triangle between them. Their
-      // indices follow the corners in `work`: inner corner, incoming end, outgoing start.
-      for (int k = 0; k < m; ++k) {
-        const Vector2 p = P(k);
-        const Vector2 d0 = (p - P(k - 1)).normalized(), d1 = (P(k + 1) - p).normalized();
-        const Vector2 n0 = -Vector2::Perpendicular(d0), n1 = -Vector2::Perpendicular(d1);  // outward
-        const Vector2 mid = (n0 + n1).normalized();
-        const float cosHalf = Vector2::Dot(mid, n0);
-        float miter = cosHalf > 1e-3f ? outline / cosHalf : Mathf::Infinity;
-        const bool convex = Cross(d0, d1) > 0.0f;
-        if (!convex) {
-          // Inside the turn the offset edges cross; past the shorter edge they would fold over.
-          const float shortest = std::min(Vector2::Distance(P(k - 1), p), Vector2::Distance(p, P(k + 1)));
-          miter = std::min(miter, std::sqrt(outline * outline + shortest * shortest));
-        }
-        const int corner = AddVertex(out, Inset(P(k - 1), p, P(k + 1), under), ring);
-        work.push_back(corner);
-        if (!convex || miter <= miterLimit * outline) {
-          const int v = AddVertex(out, p + (mid.sqrMagnitude() > 0.0f ? mid : n0) * miter, ring);
-          work.push_back(v);
-          work.push_back(v);
-        } else {
-          const int e = AddVertex(out, p + n0 * outline, ring);
-          const int s = AddVertex(out, p + n1 * outline, ring);
-          AddTriangle(out, corner, e, s);
-          work.push_back(e);
-          work.push_back(s);
-        }
-      }
-      auto W = [&](int k, int part) { return work[static_cast<size_t>(m + 3 * (k % m) + part)]; };
-      for (int k = 0; k < m; ++k) AddQuad(out, W(k, 0), W(k, 2), W(k + 1, 1), W(k + 1, 0));
-    }
+    // Each corner's ring vertices follow the walk in `work`: inner corner, incoming end,
+    // outgoing start (the same vertex twice for a mitre).
+    const int m = WalkCorners(points, outline, miterLimit, work,
+                              [&](Vector2 prev, Vector2 p, Vector2 next, Vector2 endIn, Vector2 startOut) {
+                                const int corner = AddVertex(out, Inset(prev, p, next, under), ring);
+                                const int e = AddVertex(out, endIn, ring);
+                                int s = e;
+                                if (!(startOut == endIn)) {
+                                  s = AddVertex(out, startOut, ring);
+                                  AddTriangle(out, corner, e, s);
+                                }
+                                work.push_back(corner);
+                                work.push_back(e);
+                                work.push_back(s);
+                              });
+    auto W = [&](int k, int part) { return work[static_cast<size_t>(m + 3 * (k % m) + part)]; };
+    for (int k = 0; k < m; ++k) AddQuad(out, W(k, 0), W(k, 2), W(k + 1, 1), W(k + 1, 0));
   }
   return Polygon(out, points, fill, work);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -162,6 +163,26 @@ TEST(Tessellate, AnOutlineRingReachingUnderItsFillIsDrawnFirst) {
   EXPECT_LE(t.ring.sum, 34 * 5 + 1e-3f);
   EXPECT_GE(t.ring.sum, 34 * 5 - 30);
   EXPECT_NEAR(t.fill.sum, 30, 1e-3f);
+}
+
+TEST(Tessellate, TheOutlinesOuterEdgeIsThePolygonGrown) {
+  const std::vector<Vector2> ell = {{0, 0}, {30, 0}, {30, 10}, {10, 10}, {10, 30}, {0, 30}};
+  const std::vector<Vector2> grown = {{-2, -2}, {32, -2}, {32, 12}, {12, 12}, {12, 32}, {-2, 32}};
+  std::vector<Vector2> outer;
+  std::vector<int> work;
+  for (bool reversed : {false, true}) {
+    std::vector<Vector2> in = ell;
+    if (reversed) std::reverse(in.begin(), in.end());
+    Tessellate::OutlineOuterEdge(in, 2, 4, outer, work);
+    ASSERT_EQ(outer.size(), grown.size());
+    for (Vector2 g : grown) EXPECT_TRUE(Contains(outer, g)) << g.x << "," << g.y;
+    EXPECT_GT(Tessellate::SignedArea(outer), 0.0f);  // counter-clockwise either way
+  }
+  // A bevelled corner gives two points; bad input gives none.
+  Tessellate::OutlineOuterEdge(std::vector<Vector2>{{0, 0}, {100, 10}, {0, 20}}, 2, 4, outer, work);
+  EXPECT_EQ(outer.size(), 4u);
+  Tessellate::OutlineOuterEdge(std::vector<Vector2>{{0, 0}, {1, Mathf::Infinity}, {0, 20}}, 2, 4, outer, work);
+  EXPECT_TRUE(outer.empty());
 }
 
 TEST(Tessellate, AnOutlinedPolygonBevelsASharpCorner) {
