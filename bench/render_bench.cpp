@@ -8,6 +8,7 @@
 
 #include "engine/render/NullBackend.hpp"
 #include "engine/render/SdlOffscreenBackend.hpp"
+#include "engine/render/SoftwareRaster.hpp"
 
 namespace {
 
@@ -93,5 +94,36 @@ void BM_Offscreen60OutlinedLabels(benchmark::State& state) {
 BENCHMARK(BM_Offscreen60OutlinedLabels)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// The stress level's picture in miniature: 20,000 triangles of a few pixels each, in strips
+// that share vertices (outlines, limbs), drawn straight into a 1280x720 target.
+// Arg 0: opaque, written; 1: translucent, blended.
+void BM_RasterSmallTriangles(benchmark::State& state) {
+  std::vector<std::uint32_t> pixels(1280u * 720u, 0xff406080u);
+  std::mt19937 rng(3);
+  std::uniform_real_distribution<float> x(0, 1280), y(0, 720), u(0, 1);
+  std::vector<SDL_Vertex> v;
+  std::vector<int> idx;
+  Uint8 alpha = state.range(0) ? 160 : 255;
+  for (int strip = 0; strip < 1000; ++strip) {
+    float px = x(rng), py = y(rng), dx = 6 * u(rng) - 3, dy = 6 * u(rng) - 3;
+    SDL_Color c{static_cast<Uint8>(rng()), static_cast<Uint8>(rng()), static_cast<Uint8>(rng()), alpha};
+    int base = static_cast<int>(v.size());
+    for (int k = 0; k < 11; ++k) {
+      v.push_back({{px + dx * static_cast<float>(k), py + dy * static_cast<float>(k)}, c, {}});
+      v.push_back({{px + dx * static_cast<float>(k) + 3.0f, py + dy * static_cast<float>(k) - 2.0f}, c, {}});
+    }
+    for (int k = 0; k < 10; ++k)
+      idx.insert(idx.end(), {base + 2 * k, base + 2 * k + 1, base + 2 * k + 2, base + 2 * k + 1, base + 2 * k + 3,
+                             base + 2 * k + 2});
+  }
+  RasterTarget target{pixels.data(), 1280, 720, 1280};
+  for (auto _ : state) {
+    SoftwareRaster::Geometry(target, v, idx, state.range(0) ? RasterBlend::Blend : RasterBlend::None);
+    benchmark::DoNotOptimize(pixels.data());
+  }
+  state.counters["triangles"] = static_cast<double>(idx.size() / 3);
+}
+BENCHMARK(BM_RasterSmallTriangles)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

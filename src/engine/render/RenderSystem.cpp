@@ -51,12 +51,18 @@ void RenderSystem::Render(float) {
 
   CameraView view = cam->View(static_cast<float>(backend_->Width()), static_cast<float>(backend_->Height()));
   auto mask = static_cast<std::uint32_t>(cam->cullingMask);
-  for (Renderer* r : Renderer::Enabled()) {
+  if (sortedVersion_ != Renderer::EnabledVersion()) {
+    sorted_.assign(Renderer::Enabled().begin(), Renderer::Enabled().end());
+    sortedVersion_ = Renderer::EnabledVersion();
+    std::sort(sorted_.begin(), sorted_.end(), Renderer::DrawsBefore);
+  } else if (!std::is_sorted(sorted_.begin(), sorted_.end(), Renderer::DrawsBefore)) {
+    std::sort(sorted_.begin(), sorted_.end(), Renderer::DrawsBefore);  // a sorting key changed
+  }
+  for (Renderer* r : sorted_) {
     const SceneObject& obj = r->gameObject();
     if (obj.layer < 0 || obj.layer > 31 || !((mask >> obj.layer) & 1u) || !InDrawnScene(obj)) continue;
     drawList_.push_back(r);
   }
-  std::sort(drawList_.begin(), drawList_.end(), Renderer::DrawsBefore);
   RenderContext ctx{*backend_, view, scratch_};
   for (Renderer* r : drawList_) r->Draw(ctx);
 }

@@ -5,7 +5,7 @@
 // Render begins the backend's frame with the camera's background (solid colour or sky gradient),
 // syncs engine::Screen to the backend's drawable size, then draws every enabled renderer of the
 // active and keep-alive scenes that the camera's culling mask admits, ordered by (sortingLayer,
-// sortingOrder, creation order). Systems added after this one (the UI) draw over the world in
+// sortingOrder, creation order; sorted again only when that order changed). Systems added after this one (the UI) draw over the world in
 // their own Render. EndFrame takes a requested screenshot, draws the frame-time readout on top
 // and ends the backend's frame (a window presents). No camera: the frame is cleared to black.
 // The steady state allocates nothing: the draw list and scratch buffers keep their capacity.
@@ -54,6 +54,10 @@ class RenderSystem final : public EngineSystem {
  private:
   RenderBackend* backend_ = nullptr;
   std::vector<Renderer*> drawList_;
+  // Every enabled renderer in drawing order, kept from frame to frame: rebuilt when one joins or
+  // leaves, re-sorted only when a sorting key changed.
+  std::vector<Renderer*> sorted_;
+  std::uint64_t sortedVersion_ = ~std::uint64_t{0};
   RenderScratch scratch_;
   FrameTimeOverlay overlay_;
   OverlayDrawer appOverlay_;

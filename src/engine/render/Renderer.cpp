@@ -9,11 +9,13 @@ std::vector<Renderer*>& List() {
   return list;
 }
 std::uint64_t g_nextRenderer = 0;
+std::uint64_t g_enabledVersion = 0;
 
 void Unlist(Renderer* r) {
   auto& list = List();
   auto it = std::find(list.begin(), list.end(), r);
   if (it == list.end()) return;
+  ++g_enabledVersion;
   *it = list.back();  // order does not matter here: the render system sorts
   list.pop_back();
 }
@@ -34,6 +36,7 @@ void Renderer::Fields(FieldVisitor& v) {
 void Renderer::OnEnable() {
   if (!listed_) {
     List().push_back(this);
+    ++g_enabledVersion;
     listed_ = true;
   }
   OnRendererEnable();
@@ -48,5 +51,7 @@ void Renderer::OnDisable() {
 }
 
 const std::vector<Renderer*>& Renderer::Enabled() { return List(); }
+
+std::uint64_t Renderer::EnabledVersion() { return g_enabledVersion; }
 
 }  // namespace engine

@@ -61,6 +61,8 @@ class Renderer : public Component {
   }
   /// Every enabled renderer on an active object, in no particular order.
   static const std::vector<Renderer*>& Enabled();
+  /// Changes whenever a renderer joins or leaves Enabled().
+  static std::uint64_t EnabledVersion();
 
  protected:
   virtual void OnRendererEnable() {}

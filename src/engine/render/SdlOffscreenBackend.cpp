@@ -15,6 +15,7 @@ std::unique_ptr<SdlOffscreenBackend> SdlOffscreenBackend::Create(int width, int 
     return nullptr;
   }
   backend->Attach(renderer);
+  backend->UseDirectRaster(backend->surface_);
   return backend;
 }
 

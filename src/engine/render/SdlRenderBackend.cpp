@@ -2,6 +2,8 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
+
 namespace engine {
 namespace {
 
@@ -54,6 +56,19 @@ void SdlRenderBackend::Shutdown() {
   });
   if (renderer_) SDL_DestroyRenderer(renderer_);
   renderer_ = nullptr;
+  raster_ = {};
+}
+
+void SdlRenderBackend::UseDirectRaster(SDL_Surface* surface) {
+  raster_ = {};
+  if (!surface || !software_ || surface->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(surface) ||
+      !SoftwareRaster::BlendMatchesSdl())
+    return;
+  raster_ = {static_cast<std::uint32_t*>(surface->pixels), surface->w, surface->h, surface->pitch / 4};
+}
+
+void SdlRenderBackend::FlushSdlQueue() {
+  if (renderer_) SDL_RenderFlush(renderer_);
 }
 
 void SdlRenderBackend::RefreshSize() {
@@ -78,6 +93,26 @@ void SdlRenderBackend::BeginFrame(const Color& clear) {
 }
 
 void SdlRenderBackend::BeginFrame(const Color& top, const Color& bottom) {
+  if (raster_.pixels && renderer_) {
+    // Every row is written, so there is nothing to clear first.
+    batchVertices_.clear();
+    batchIndices_.clear();
+    submissions_ = 0;
+    RefreshSize();
+    FlushSdlQueue();
+    Rgba8 last{};
+    std::uint32_t argb = 0;
+    for (int row = 0; row < raster_.height; ++row) {
+      float t = raster_.height > 1 ? static_cast<float>(row) / static_cast<float>(raster_.height - 1) : 0.0f;
+      Rgba8 c = ToRgba8(Color::LerpUnclamped(top, bottom, t));
+      if (row == 0 || !(c == last))
+        argb = std::uint32_t{c.a} << 24 | std::uint32_t{c.r} << 16 | std::uint32_t{c.g} << 8 | c.b;
+      last = c;
+      std::uint32_t* p = raster_.pixels + static_cast<std::ptrdiff_t>(row) * raster_.pitch;
+      std::fill(p, p + raster_.width, argb);
+    }
+    return;
+  }
   BeginFrame(bottom);
   if (!renderer_) return;
   if (software_) {
@@ -114,6 +149,7 @@ void SdlRenderBackend::BeginFrame(const Color& top, const Color& bottom) {
 void SdlRenderBackend::EndFrame() {
   if (!renderer_) return;
   Flush();
+  if (raster_.pixels) FlushSdlQueue();
   Present();
 }
 
@@ -160,7 +196,13 @@ void SdlRenderBackend::Submit(const Mesh& mesh, SDL_Texture* texture) {
 }
 
 void SdlRenderBackend::Flush() {
-  if (!batchIndices_.empty()) {
+  if (!batchIndices_.empty() && raster_.pixels && !batchTexture_) {
+    // The same batches SDL would get, drawn as SDL draws them, without its temporary surface
+    // per blended triangle.
+    FlushSdlQueue();
+    SoftwareRaster::Geometry(raster_, batchVertices_, batchIndices_, batchOpaque_ ? RasterBlend::None : RasterBlend::Blend);
+    ++submissions_;
+  } else if (!batchIndices_.empty()) {
     if (batchOpaque_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_RenderGeometry(renderer_, batchTexture_, batchVertices_.data(), static_cast<int>(batchVertices_.size()),
                        batchIndices_.data(), static_cast<int>(batchIndices_.size()));

@@ -2,12 +2,15 @@
 // Drawing through an SDL_Renderer with SDL_RenderGeometry, shared by the window and the offscreen
 // backends. Consecutive draws with the same texture (or none) are batched into one geometry call;
 // the batch is flushed when the texture changes, before pixels are read and at the end of a frame.
+// On a software target that allows it (UseDirectRaster), untextured batches and the sky are drawn
+// into its pixels by SoftwareRaster instead, exactly as SDL would draw them.
 #include <SDL.h>
 
 #include <vector>
 
 #include "engine/render/HandleTable.hpp"
 #include "engine/render/RenderBackend.hpp"
+#include "engine/render/SoftwareRaster.hpp"
 #include "engine/render/TextTextureCache.hpp"
 
 namespace engine {
@@ -46,6 +49,10 @@ class SdlRenderBackend : public RenderBackend {
   void Shutdown();
   /// Re-reads the drawable size; called at the start of every frame.
   void RefreshSize();
+  /// Untextured geometry and the sky are then drawn straight into `surface` (the software
+  /// renderer's target, which must outlive the renderer) when its format and this SDL's blending
+  /// allow it to come out the same; otherwise SDL draws them.
+  void UseDirectRaster(SDL_Surface* surface);
   virtual void Present() {}
 
   void DrawTextLine(std::string_view line, Vector2 origin, const TextFormat& format, TextLayer layer) override;
@@ -57,6 +64,8 @@ class SdlRenderBackend : public RenderBackend {
   };
   void Submit(const Mesh& mesh, SDL_Texture* texture);
   void Flush();
+  /// Runs SDL's queued commands, so that pixels written directly land after them.
+  void FlushSdlQueue();
   TextureId AddTexture(SDL_Texture* texture, int width, int height, std::string* error);
   const TextTextureCache::Entry* TextTexture(std::string_view line, const TextFormat& format, TextLayerKind kind,
                                              int effect);
@@ -75,6 +84,7 @@ class SdlRenderBackend : public RenderBackend {
   bool batchOpaque_ = false;
   int submissions_ = 0;
   bool software_ = false;
+  RasterTarget raster_;  // pixels == null: SDL draws everything
   Mesh quad_;
   std::string cLine_;
 };

@@ -144,6 +144,38 @@ TEST_F(RenderWorld, HigherSortingOrderDrawsOnTopWhateverTheCreationOrder) {
   EXPECT_TRUE(PixelIs(Frame(), centre, kSky)) << "culled by the camera's mask";
 }
 
+TEST_F(RenderWorld, DrawOrderIsRightAfterEveryKindOfChange) {
+  // The draw list is kept sorted between frames; each change must still show in the next one.
+  ShapeRenderer* a = Circle({0, 0, 0}, 0.2f, Color::red(), 1);
+  ShapeRenderer* b = Circle({0, 0, 0}, 0.2f, Color::green(), 2);
+  ShapeRenderer* c = Circle({0, 0, 0}, 0.2f, Color::blue(), 3);
+  using List = std::vector<Renderer*>;
+  Frame();
+  EXPECT_EQ(system->drawList(), (List{a, b, c}));
+  Frame();
+  EXPECT_EQ(system->drawList(), (List{a, b, c})) << "no change, same order";
+  a->sortingOrder = 4;  // a key changes, nothing joins or leaves
+  Frame();
+  EXPECT_EQ(system->drawList(), (List{b, c, a}));
+  c->sortingLayer = -1;
+  Frame();
+  EXPECT_EQ(system->drawList(), (List{c, b, a}));
+  ShapeRenderer* d = Circle({0, 0, 0}, 0.2f, Color::white(), 3);  // joins between b and a
+  Frame();
+  EXPECT_EQ(system->drawList(), (List{c, b, d, a}));
+  b->SetEnabled(false);
+  Frame();
+  EXPECT_EQ(system->drawList(), (List{c, d, a}));
+  world.engine().Destroy(&d->gameObject());
+  Frame();
+  Frame();
+  EXPECT_EQ(system->drawList(), (List{c, a})) << "a destroyed renderer leaves the list";
+  b->SetEnabled(true);
+  b->sortingOrder = 10;  // joins and has a new key in the same frame
+  Frame();
+  EXPECT_EQ(system->drawList(), (List{c, a, b}));
+}
+
 TEST_F(RenderWorld, SkyGradientAndShapesMakeANonBlankPictureThatSaves) {
   cam->clearFlags = CameraClear::SkyGradient;
   cam->skyTop = Color::FromHex(0x3070C0);
