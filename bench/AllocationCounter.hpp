@@ -3,13 +3,50 @@
 // new and delete (g_allocations), and hooks glibc's malloc family (g_mallocs: every heap block,
 // C++ and C alike, SDL, HarfBuzz and the rest included). Include it in exactly one file of a
 // benchmark executable.
+//
+// Where the blocks come from: set g_traceFd to an open file and every block allocated meanwhile
+// writes one line there, the return addresses of its call stack (hex, relative to the
+// executable's start). scripts/alloc-trace turns such a file into a report by call site.
+#include <execinfo.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
+
+extern "C" char __executable_start;
 
 namespace {
 std::atomic<long long> g_allocations{0};
 std::atomic<long long> g_mallocs{0};
+int g_traceFd = -1;  // main thread only
+
+void TraceAllocation() {
+  static thread_local bool inside = false;  // backtrace may allocate itself
+  if (g_traceFd < 0 || inside) return;
+  inside = true;
+  void* frames[28];
+  const int n = backtrace(frames, 28);
+  char line[28 * 20 + 2];
+  int len = 0;
+  const auto base = reinterpret_cast<std::uintptr_t>(&__executable_start);
+  for (int i = 1; i < n; ++i)
+    len += std::snprintf(line + len, sizeof(line) - static_cast<size_t>(len), "%lx ",
+                         static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(frames[i]) - base));
+  line[len++] = '\n';
+  if (write(g_traceFd, line, static_cast<size_t>(len)) < 0) g_traceFd = -1;
+  inside = false;
+}
+
+/// Opens a trace file; backtrace() is called once here, as its first call loads the unwinder.
+[[maybe_unused]] int OpenAllocationTrace(const char* path) {
+  void* warm[2];
+  backtrace(warm, 2);
+  std::FILE* f = std::fopen(path, "w");
+  return f ? fileno(f) : -1;
+}
 }
 
 // glibc's own entry points: the hooks count and forward, and glibc's free takes the blocks back.
@@ -21,18 +58,22 @@ void* __libc_memalign(std::size_t, std::size_t);
 
 void* malloc(std::size_t n) noexcept {
   g_mallocs.fetch_add(1, std::memory_order_relaxed);
+  TraceAllocation();
   return __libc_malloc(n);
 }
 void* calloc(std::size_t n, std::size_t size) noexcept {
   g_mallocs.fetch_add(1, std::memory_order_relaxed);
+  TraceAllocation();
   return __libc_calloc(n, size);
 }
 void* realloc(void* p, std::size_t n) noexcept {
   g_mallocs.fetch_add(1, std::memory_order_relaxed);
+  TraceAllocation();
   return __libc_realloc(p, n);
 }
 void* aligned_alloc(std::size_t align, std::size_t n) noexcept {
   g_mallocs.fetch_add(1, std::memory_order_relaxed);
+  TraceAllocation();
   return __libc_memalign(align, n);
 }
 }

@@ -27,7 +27,7 @@
 // Figures only: nothing here fails on a slow machine. Run from anywhere; the assets are found as
 // the game finds them.
 //   level_bench [--seconds 20] [--seed 1] [--level NAME]... [--no-render] [--no-stress]
-//               [--warm-up S] [--csv FILE] [--screenshots DIR]
+//               [--warm-up S] [--csv FILE] [--screenshots DIR] [--trace-allocations FILE]
 #include <box2d/box2d.h>
 
 #include <CLI/CLI.hpp>
@@ -56,6 +56,7 @@
 #include "engine/core/Scene.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/Settings.hpp"
+#include "engine/core/Template.hpp"
 #include "engine/physics2d/Collider2D.hpp"
 #include "engine/physics2d/Physics2DWorld.hpp"
 #include "engine/render/RenderSystem.hpp"
@@ -363,6 +364,7 @@ struct Options {
   bool render = true, stress = true;
   std::vector<std::string> levels;
   std::string csv, screenshots, json;
+  int allocationTrace = -1;  ///< file for the call stacks of blocks allocated in steady play
 };
 
 struct RunResult {
@@ -570,6 +572,10 @@ void ShootStuckArrows(GameRun& run, game::LevelManager& level) {
     }
     shots.push_back({target, from});
   }
+  // The setup brings its own arrows: taken out of the player's reserve, they would leave the
+  // player building arrows inside the timed frames, which no real level does.
+  if (const engine::Template* arrowTemplate = engine::Templates::Find("arrow"))
+    engine::ObjectPool::Reserve(*arrowTemplate, shots.size());
   // A few per frame, as a volley would arrive.
   for (size_t i = 0; i < shots.size(); ++i) {
     engine::SceneObject* o = engine::ObjectPool::Spawn("arrow", {shots[i].from.x, shots[i].from.y, 0.0f});
@@ -589,6 +595,7 @@ struct Pass {
   bool render = false;
   bool compareRaw = false;
   float seconds = 20.0f;
+  bool timed = false;  ///< a run that counts (not the warm-up): its allocations may be traced
 };
 
 RunResult RunLevel(const Options& o, const std::string& scene, Pass pass, std::FILE* csv) {
@@ -633,12 +640,15 @@ RunResult RunLevel(const Options& o, const std::string& scene, Pass pass, std::F
     run.phases().Clear();
     const long long allocs0 = g_allocations.load(std::memory_order_relaxed);
     const long long mallocs0 = g_mallocs.load(std::memory_order_relaxed);
+    const bool steady = f >= 60 && r.endingAt < 0;  // the frames counted below
+    if (steady && pass.timed) g_traceFd = o.allocationTrace;
     const auto t0 = Clock::now();
     run.Frame();
+    g_traceFd = -1;
     const double ms = Ms(Clock::now() - t0);
     const long long news = g_allocations.load(std::memory_order_relaxed) - allocs0;
     r.allocationsPerFrame += static_cast<double>(news);
-    if (f >= 60 && r.endingAt < 0) {
+    if (steady) {
       r.playNews += news;
       r.playMallocs += g_mallocs.load(std::memory_order_relaxed) - mallocs0;
       ++r.playFrames;
@@ -800,9 +810,16 @@ int main(int argc, char** argv) {
   bool noRender = false, noStress = false;
   cli.add_flag("--no-render", noRender, "skip the offscreen rendering pass");
   cli.add_flag("--no-stress", noStress, "skip the stress level");
+  std::string tracePath;
+  cli.add_option("--trace-allocations", tracePath,
+                 "write the call stack of every block allocated in steady play here (scripts/alloc-trace reads it)");
   CLI11_PARSE(cli, argc, argv);
   o.render = !noRender;
   o.stress = !noStress;
+  if (!tracePath.empty() && (o.allocationTrace = OpenAllocationTrace(tracePath.c_str())) < 0) {
+    std::fprintf(stderr, "level_bench: cannot write %s\n", tracePath.c_str());
+    return 2;
+  }
 
   std::vector<std::string> scenes = o.levels;
   if (scenes.empty()) {
@@ -841,7 +858,7 @@ int main(int argc, char** argv) {
     if (render && !o.render) continue;
     for (const std::string& scene : scenes) {
       std::fprintf(stderr, "level_bench: %s%s...\n", scene.c_str(), render ? " (rendered)" : "");
-      results.push_back(RunLevel(o, scene, {.render = render, .compareRaw = !render, .seconds = o.seconds}, csv));
+      results.push_back(RunLevel(o, scene, {.render = render, .compareRaw = !render, .seconds = o.seconds, .timed = true}, csv));
       results.back().coldMaxMs = coldMax.count(scene) ? coldMax[scene] : 0.0;
       if (!results.back().error.empty()) std::fprintf(stderr, "level_bench: %s: %s\n", scene.c_str(), results.back().error.c_str());
     }

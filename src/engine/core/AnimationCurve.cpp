@@ -18,11 +18,17 @@ bool Earlier(const Keyframe& a, const Keyframe& b) { return a.time < b.time; }
 
 }  // namespace
 
-AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) {
-  keys_.reserve(keys.size());
-  for (const Keyframe& k : keys)
-    if (Usable(k)) keys_.push_back(Clean(k));
-  std::stable_sort(keys_.begin(), keys_.end(), Earlier);
+AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) : keys_(std::move(keys)) {
+  // Cleaned and sorted in place: curves are built when components wake, so no scratch storage.
+  std::erase_if(keys_, [](const Keyframe& k) { return !Usable(k); });
+  for (Keyframe& k : keys_) k = Clean(k);
+  // Authored curves have a few keys, mostly in order: an insertion sort (stable) needs no buffer.
+  if (keys_.size() > 32) {
+    std::stable_sort(keys_.begin(), keys_.end(), Earlier);
+    return;
+  }
+  for (size_t i = 1; i < keys_.size(); ++i)
+    for (size_t j = i; j > 0 && Earlier(keys_[j], keys_[j - 1]); --j) std::swap(keys_[j], keys_[j - 1]);
 }
 
 AnimationCurve AnimationCurve::Linear(float t0, float v0, float t1, float v1) {

@@ -7,6 +7,7 @@
 #include "engine/core/ObjectPool.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/core/Scene.hpp"
+#include "engine/core/ScratchList.hpp"
 #include "engine/core/Time.hpp"
 
 namespace engine {
@@ -185,8 +186,10 @@ void Engine::DestroyImmediate(SceneObject* obj) {
 void Engine::FlushDestroys() {
   // Hooks may destroy more; keep going until the queues are empty.
   for (int guard = 0; guard < 64 && (!destroyObjects_.empty() || !destroyComponents_.empty()); ++guard) {
-    auto comps = std::move(destroyComponents_);
-    destroyComponents_.clear();
+    // Swapped with reused lists, so neither the queue nor its copy gives up its room.
+    ScratchList<Ref<Component>> compsScratch;
+    auto& comps = compsScratch.get();
+    comps.swap(destroyComponents_);
     for (auto& r : comps) {
       Component* c = r.get();
       if (!c || c->destroyed_) continue;
@@ -194,8 +197,9 @@ void Engine::FlushDestroys() {
       auto& list = c->owner_->components_;
       list.erase(std::remove_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; }), list.end());
     }
-    auto objs = std::move(destroyObjects_);
-    destroyObjects_.clear();
+    ScratchList<Ref<SceneObject>> objsScratch;
+    auto& objs = objsScratch.get();
+    objs.swap(destroyObjects_);
     for (auto& r : objs)
       if (SceneObject* o = r.get(); o && !o->destroyed()) TearDown(o);
   }
@@ -222,7 +226,8 @@ void Engine::EndComponent(Component* c) {
 }
 
 void Engine::TearDown(SceneObject* root) {
-  std::vector<SceneObject*> subtree;
+  ScratchList<SceneObject*> scratch;
+  std::vector<SceneObject*>& subtree = scratch.get();
   root->CollectSubtree(subtree);
   for (SceneObject* o : subtree) {
     o->destroyed_ = true;

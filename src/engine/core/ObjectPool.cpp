@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/SceneObject.hpp"
+#include "engine/core/ScratchList.hpp"
 #include "engine/core/Template.hpp"
 #include "engine/core/Time.hpp"
 
@@ -20,6 +21,11 @@ struct Delayed {
   double at;
 };
 struct PoolState {
+  // Room for a busy frame's despawns from the start.
+  PoolState() {
+    despawnQueue.reserve(64);
+    delayed.reserve(64);
+  }
   std::map<const Template*, std::vector<Ref<SceneObject>>> inactive;
   std::map<const SceneObject*, Member> members;
   std::vector<Ref<SceneObject>> despawnQueue;
@@ -31,12 +37,9 @@ PoolState& P() {
 }
 
 void Notify(SceneObject* root, bool spawned) {
-  // Hooks may spawn or despawn other objects, so each call keeps its own list; the lists are
-  // reused, so steady spawning allocates nothing here.
-  static std::vector<std::vector<Component*>> lists;
-  static size_t depth = 0;
-  if (lists.size() <= depth) lists.resize(depth + 1);
-  std::vector<Component*>& list = lists[depth++];
+  // Hooks may spawn or despawn other objects, so each call keeps its own list.
+  ScratchList<Component*> scratch;
+  std::vector<Component*>& list = scratch.get();
   root->GetComponentsInChildren(list, true);
   for (Component* c : list) {
     if (spawned)
@@ -44,7 +47,6 @@ void Notify(SceneObject* root, bool spawned) {
     else
       c->OnDespawned();
   }
-  --depth;
 }
 }  // namespace
 
@@ -65,6 +67,7 @@ SceneObject* ObjectPool::Spawn(const Template& t, const Vector3& pos, const Quat
     obj->transform().SetParent(parent, false);
     obj->transform().SetPositionAndRotation(pos, rot);
     obj->SetActive(true);
+    if (obj->awaitingAwaken()) obj->Awaken();  // a reserved instance, spawned for the first time
   } else {
     obj = Instantiate(t, pos, rot, parent);
     if (!obj) return nullptr;
@@ -72,6 +75,26 @@ SceneObject* ObjectPool::Spawn(const Template& t, const Vector3& pos, const Quat
   p.members[obj] = {Ref<SceneObject>(obj), &t, true};
   Notify(obj, true);
   return obj;
+}
+
+size_t ObjectPool::Reserve(const Template& t, size_t count, Scene* scene) {
+  auto& p = P();
+  Scene& into = scene ? *scene : Engine::Get().ActiveScene();
+  auto& free = p.inactive[&t];
+  std::erase_if(free, [](const Ref<SceneObject>& r) { return !r; });  // died with their scene
+  free.reserve(free.size() + count);
+  // Taken last-built-first, so the first spawns get the instances built first, in the order
+  // they would have been built on demand.
+  const size_t at = free.size();
+  size_t built = 0;
+  for (; built < count; ++built) {
+    SceneObject* obj = InstantiateDormant(t, into);
+    if (!obj) break;
+    p.members[obj] = {Ref<SceneObject>(obj), &t, false};
+    free.emplace_back(obj);
+  }
+  std::reverse(free.begin() + static_cast<std::ptrdiff_t>(at), free.end());
+  return built;
 }
 
 void ObjectPool::Despawn(SceneObject* obj) {
@@ -96,7 +119,11 @@ void ObjectPool::Flush() {
     if (d.obj && now >= d.at) p.despawnQueue.push_back(d.obj);
   p.delayed.erase(std::remove_if(p.delayed.begin(), p.delayed.end(), [&](const Delayed& d) { return !d.obj || now >= d.at; }),
                   p.delayed.end());
-  static std::vector<Ref<SceneObject>> queue;  // swapped with the live queue; keeps both capacities
+  static std::vector<Ref<SceneObject>> queue = [] {  // swapped with the live queue; keeps both capacities
+    std::vector<Ref<SceneObject>> q;
+    q.reserve(64);
+    return q;
+  }();
   queue.clear();
   queue.swap(p.despawnQueue);
   for (auto& r : queue) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "engine/core/BlockPool.hpp"
 #include "engine/core/Time.hpp"
 
 namespace engine {
@@ -11,53 +12,21 @@ namespace {
 RoutineScheduler* g_current = nullptr;
 }
 
+// Room for a busy scene's routines from the start, so the first ones of play do not grow the lists.
+RoutineScheduler::RoutineScheduler() {
+  entries_.reserve(256);
+  free_.reserve(256);
+}
+
 RoutineScheduler& RoutineScheduler::Current() {
   static RoutineScheduler fallback;
   return g_current ? *g_current : fallback;
 }
 void RoutineScheduler::Bind(RoutineScheduler* s) { g_current = s; }
 
-namespace {
-// g++ defines __SANITIZE_ADDRESS__; clang answers through __has_feature.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define BLINKBOW_ADDRESS_SANITIZER 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(BLINKBOW_ADDRESS_SANITIZER)
-constexpr bool kPoolFrames = false;  // let the sanitizer see every frame's lifetime
-#else
-constexpr bool kPoolFrames = true;
-#endif
-constexpr std::size_t kFrameClass = 64, kFrameClasses = 32;  // pooled up to 2 KiB
-std::vector<void*>& FreeFrames(std::size_t cls) {
-  static std::vector<void*> lists[kFrameClasses];
-  return lists[cls];
-}
-}  // namespace
+void* Routine::promise_type::operator new(std::size_t size) { return BlockPool::Allocate(size); }
 
-void* Routine::promise_type::operator new(std::size_t size) {
-  std::size_t cls = (size + kFrameClass - 1) / kFrameClass;
-  if (kPoolFrames && cls < kFrameClasses) {
-    auto& list = FreeFrames(cls);
-    if (!list.empty()) {
-      void* p = list.back();
-      list.pop_back();
-      return p;
-    }
-    return ::operator new(cls * kFrameClass);
-  }
-  return ::operator new(size);
-}
-
-void Routine::promise_type::operator delete(void* p, std::size_t size) noexcept {
-  std::size_t cls = (size + kFrameClass - 1) / kFrameClass;
-  if (kPoolFrames && cls < kFrameClasses) {
-    FreeFrames(cls).push_back(p);  // kept for the next routine of this size
-    return;
-  }
-  ::operator delete(p);
-}
+void Routine::promise_type::operator delete(void* p, std::size_t size) noexcept { BlockPool::Free(p, size); }
 
 void Routine::promise_type::unhandled_exception() {
   // A routine that throws is a programming error; report it and end that routine only.

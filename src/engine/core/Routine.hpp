@@ -102,7 +102,7 @@ struct WaitWhile : detail::WaitAwaiter {
 /// Owns and resumes every routine of an engine.
 class RoutineScheduler {
  public:
-  RoutineScheduler() = default;
+  RoutineScheduler();
   ~RoutineScheduler();
   RoutineScheduler(const RoutineScheduler&) = delete;
   RoutineScheduler& operator=(const RoutineScheduler&) = delete;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/Scene.hpp"
+#include "engine/core/ScratchList.hpp"
 
 namespace engine {
 
@@ -69,12 +70,17 @@ void SceneObject::Awaken() {
     // Index loop: a hook may add components.
     for (size_t i = 0; i < components_.size(); ++i) WakeComponent(*components_[i]);
   }
-  std::vector<Transform*> kids = transform_.children();
+  // A snapshot: hooks may reparent children.
+  ScratchList<Transform*> scratch;
+  std::vector<Transform*>& kids = scratch.get();
+  kids.assign(transform_.children().begin(), transform_.children().end());
   for (Transform* ch : kids) ch->gameObject().Awaken();
 }
 
 void SceneObject::CollectSubtree(std::vector<SceneObject*>& out) {
-  std::vector<SceneObject*> stack{this};
+  ScratchList<SceneObject*> scratch;
+  std::vector<SceneObject*>& stack = scratch.get();
+  stack.push_back(this);
   while (!stack.empty()) {
     SceneObject* o = stack.back();
     stack.pop_back();
@@ -98,7 +104,8 @@ void SceneObject::OnParentChanged() {
   if (p && p->gameObject().scene_ != scene_ && p->gameObject().scene_ && scene_) {
     // The subtree moves to the parent's scene with its ownership.
     Scene* to = p->gameObject().scene_;
-    std::vector<SceneObject*> subtree;
+    ScratchList<SceneObject*> scratch;
+    std::vector<SceneObject*>& subtree = scratch.get();
     CollectSubtree(subtree);
     for (SceneObject* o : subtree) to->Adopt(o->scene_->Release(o));
   }
@@ -124,7 +131,9 @@ void SceneObject::RefreshActive(bool parentActive) {
       }
     }
   }
-  std::vector<Transform*> kids = transform_.children();
+  ScratchList<Transform*> scratch;
+  std::vector<Transform*>& kids = scratch.get();
+  kids.assign(transform_.children().begin(), transform_.children().end());
   for (Transform* ch : kids) ch->gameObject().RefreshActive(activeInHierarchy_);
 }
 

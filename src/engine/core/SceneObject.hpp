@@ -76,6 +76,15 @@ class SceneObject : public Trackable {
     out.clear();
     CollectInChildren(out, includeInactive);
   }
+  /// Visits what GetComponentsInChildren lists, in the same order, without making a list (for
+  /// walks in play). fn(T&) must not add or remove components or objects in the subtree.
+  template <class T, class Fn>
+  void ForEachComponentInChildren(Fn&& fn, bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy()) return;
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) fn(*t);
+    for (Transform* ch : transform_.children()) ch->gameObject().ForEachComponentInChildren<T>(fn, includeInactive);
+  }
   template <class T>
   T* GetComponentInParent() const {
     for (const Transform* t = &transform_; t; t = t->parent())
@@ -86,6 +95,8 @@ class SceneObject : public Trackable {
 
   /// Runs Awake (and OnEnable when active) on components not yet awoken, in this subtree.
   void Awaken();
+  /// Built but not yet through Awaken() (hooks wait until then).
+  bool awaitingAwaken() const { return awakenPending_; }
   /// Appends this object and its descendants, pre-order (parents first, siblings in order).
   void CollectSubtree(std::vector<SceneObject*>& out);
 

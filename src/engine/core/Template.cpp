@@ -89,6 +89,12 @@ SceneObject* Instantiate(const Template& t, const Vector3& position, const Quate
   return root;
 }
 
+SceneObject* InstantiateDormant(const Template& t, Scene& scene) {
+  SceneObject* root = Build(t, scene, nullptr);
+  if (root) root->SetActive(false);  // still waiting for Awaken: no hook runs
+  return root;
+}
+
 SceneObject* Instantiate(const std::string& name, const Vector3& position, const Quaternion& rotation,
                          Transform* parent) {
   const Template* t = Templates::Find(name);

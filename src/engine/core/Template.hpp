@@ -56,5 +56,8 @@ SceneObject* Instantiate(const Template& t, const Vector3& position = {}, const 
                          Transform* parent = nullptr);
 SceneObject* Instantiate(const std::string& templateName, const Vector3& position = {},
                          const Quaternion& rotation = {}, Transform* parent = nullptr);
+/// Builds a template into a scene, inactive and asleep: no component hook runs until the object
+/// is activated and Awaken() is called on it. Returns nullptr when the template is broken.
+SceneObject* InstantiateDormant(const Template& t, Scene& scene);
 
 }  // namespace engine

@@ -3,8 +3,10 @@
 // kinds (TweenKinds.cpp) and sequences derive from it and only say how to capture start values
 // and how to show a point of one loop. Internal to the tween library; game code uses Tween.
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
+#include "engine/core/BlockPool.hpp"
 #include "engine/core/Tween.hpp"
 
 namespace engine::detail {
@@ -19,6 +21,9 @@ class TweenCore {
   TweenCore() = default;
   TweenCore(const TweenCore&) = delete;
   TweenCore& operator=(const TweenCore&) = delete;
+  // Cores come and go with every tween: their blocks are kept for the next ones.
+  static void* operator new(std::size_t size) { return BlockPool::Allocate(size); }
+  static void operator delete(void* p, std::size_t size) noexcept { BlockPool::Free(p, size); }
 
   // Settings.
   float duration = 0;  ///< seconds of one loop

@@ -14,7 +14,8 @@ float CleanDt(float dt) { return std::isfinite(dt) && dt > 0.0f ? dt : 0.0f; }
 bool IsLiveRoot(const TweenCore* c) { return c && !c->dead && c->parent == nullptr; }
 }  // namespace
 
-TweenManager::TweenManager() = default;
+// Room for a busy scene's tweens from the start, so the first waves of play do not grow the lists.
+TweenManager::TweenManager() { Reserve(256); }
 
 TweenManager::~TweenManager() {
   if (bound_ == this) bound_ = nullptr;

@@ -95,7 +95,17 @@ void UiSystem::LayoutTree(SceneObject& obj, const RectF* parentRect) {
   for (size_t i = mark.begin(); i < end; ++i) LayoutTree(childStack_[i]->gameObject(), rt ? &mine : nullptr);
 }
 
-UiSystem::UiSystem(RenderBackend* backend) : backend_(backend) { g_instance = this; }
+UiSystem::UiSystem(RenderBackend* backend) : backend_(backend) {
+  g_instance = this;
+  // The scratch stacks start with room for a full screen's tree, so early frames do not grow them.
+  canvasStack_.reserve(16);
+  childStack_.reserve(256);
+  componentStack_.reserve(256);
+  layoutStack_.reserve(32);
+  hitStack_.reserve(32);
+  presses_.reserve(4);
+  events_.reserve(16);
+}
 
 UiSystem::~UiSystem() {
   if (g_instance == this) g_instance = nullptr;

@@ -59,6 +59,9 @@ void AudioManager::Awake() {
   sfxSourcePitch = std::make_unique<AudioSource>(out);
   if (Instance) return;  // a second manager stays unregistered and unused
   Instance = this;
+  // The cue lists are filled now rather than at a cue's first play, inside a frame.
+  ArrowHitNothingClips();
+  BowStretchClips();
   SetSFXVolume(GetSFXVolume());
   SetMusicVolume(GetMusicVolume());
 }
@@ -152,9 +155,19 @@ const engine::ClipRef& AudioManager::Resolve(engine::ClipRef& field, SoundId id)
 
 const std::vector<engine::ClipRef>& AudioManager::Resolve(std::vector<engine::ClipRef>& field,
                                                           std::initializer_list<SoundId> ids) {
-  if (field.empty())
+  if (field.empty()) {
+    field.reserve(ids.size());
     for (SoundId id : ids) field.push_back(SoundBank::Get(id));
+  }
   return field;
+}
+
+const std::vector<engine::ClipRef>& AudioManager::ArrowHitNothingClips() {
+  return Resolve(arrowHitNothing, {SoundId::ArrowHitNothing1, SoundId::ArrowHitNothing2, SoundId::ArrowHitNothing3});
+}
+
+const std::vector<engine::ClipRef>& AudioManager::BowStretchClips() {
+  return Resolve(bowStrech, {SoundId::BowStretch1, SoundId::BowStretch2, SoundId::BowStretch3});
 }
 
 void AudioManager::PlayClip(const engine::ClipRef& clip) { sfxSource->PlayOneShot(clip); }
@@ -219,8 +232,7 @@ void AudioManager::PlayHandClap() {
 
 void AudioManager::PlayArrowHitNothing() {
   if (Instance)
-    Instance->PlayRandomClip(Resolve(Instance->arrowHitNothing, {SoundId::ArrowHitNothing1, SoundId::ArrowHitNothing2,
-                                                                 SoundId::ArrowHitNothing3}));
+    Instance->PlayRandomClip(Instance->ArrowHitNothingClips());
 }
 
 void AudioManager::PlayArrowHitCrit() {
@@ -237,8 +249,7 @@ void AudioManager::PlayBowShoot() {
 
 void AudioManager::PlayBowStrech() {
   if (Instance)
-    Instance->PlayRandomClip(
-        Resolve(Instance->bowStrech, {SoundId::BowStretch1, SoundId::BowStretch2, SoundId::BowStretch3}));
+    Instance->PlayRandomClip(Instance->BowStretchClips());
 }
 
 void AudioManager::PlayTeleport() {

@@ -106,6 +106,8 @@ class AudioManager : public engine::Component {
   static const engine::ClipRef& Resolve(engine::ClipRef& field, SoundId id);
   static const std::vector<engine::ClipRef>& Resolve(std::vector<engine::ClipRef>& field,
                                                      std::initializer_list<SoundId> ids);
+  const std::vector<engine::ClipRef>& ArrowHitNothingClips();
+  const std::vector<engine::ClipRef>& BowStretchClips();
 
   engine::Tween musicFade_;
 };

@@ -1,5 +1,6 @@
 #include "game/bots/ArcherAim.hpp"
 
+#include "engine/core/BlockPool.hpp"
 #include "engine/core/Mathf.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/core/Tweens.hpp"
@@ -39,7 +40,8 @@ float ArcherAim::DrawForceFactor(float spread) { return engine::Random::Range(1.
 
 std::shared_ptr<ArcherAim> ArcherAim::Begin(AvatarArcher& shooter, const Avatar& target, float spread,
                                             float sweepSeconds) {
-  auto aim = std::make_shared<ArcherAim>();
+  // Pooled: a record per shot would otherwise cost a heap block every shot.
+  auto aim = std::allocate_shared<ArcherAim>(engine::BlockPool::Allocator<ArcherAim>());
   aim->archer = &shooter;
   shooter.CreateArrow();
   const float angle = engine::Random::Range(kMinLaunchAngle, kMaxLaunchAngle);
@@ -55,17 +57,22 @@ std::shared_ptr<ArcherAim> ArcherAim::Begin(AvatarArcher& shooter, const Avatar&
   aim->fromDir = shooter.GetAimDir().normalized();
   shooter.SetMaxForce(v.magnitude());
 
-  std::shared_ptr<const ArcherAim> shared = aim;
-  engine::Tweens::Value(0.0f, 1.0f, sweepSeconds, [shared](float t) {
-    if (AvatarArcher* a = shared->archer.get()) a->AimAt(shared->SweepDirection(t), shared->forceT);
+  // The sweep reads its ends from the archer: a lone handle fits the callback's inline room. A
+  // sweep still running from an earlier aim reads the new ends, which the new sweep (updated
+  // after it) overwrites in every frame anyway.
+  shooter.aimSweep = {aim->fromDir, aim->dir, aim->forceT};
+  engine::Tweens::Value(0.0f, 1.0f, sweepSeconds, [archer = aim->archer](float t) {
+    if (AvatarArcher* a = archer.get()) a->AimAt(Sweep(a->aimSweep.from, a->aimSweep.to, t), a->aimSweep.forceT);
   });
   return aim;
 }
 
-Vector2 ArcherAim::SweepDirection(float t) const {
+Vector2 ArcherAim::Sweep(Vector2 from, Vector2 to, float t) {
   t = engine::Mathf::Clamp(t, 0.0f, 1.0f);
-  return fromDir + (dir - fromDir) * t;
+  return from + (to - from) * t;
 }
+
+Vector2 ArcherAim::SweepDirection(float t) const { return Sweep(fromDir, dir, t); }
 
 void ArcherAim::Release() const {
   AvatarArcher* a = archer.get();

@@ -5,9 +5,10 @@
 // from where it pointed onto the solution, so the player sees the aim line move, and after
 // the caller's waits the shot is released.
 //
-// The record is made fresh per shot and shared with the sweep tween. The sweep holds only a
-// handle to the archer: it may outlive the brain that started it (a bot stopped mid-aim lets
-// the sweep finish but never releases), and an archer destroyed meanwhile is skipped.
+// The record is made fresh per shot (from a pool). The sweep holds only a handle to the archer
+// and reads its ends from the archer's aimSweep: it may outlive the brain that started it (a bot
+// stopped mid-aim lets the sweep finish but never releases), and an archer destroyed meanwhile
+// is skipped.
 #include <memory>
 
 #include "engine/core/Ref.hpp"
@@ -45,6 +46,7 @@ struct ArcherAim {
 
   /// The sweep's aim at progress t (clamped to [0, 1]).
   engine::Vector2 SweepDirection(float t) const;
+  static engine::Vector2 Sweep(engine::Vector2 from, engine::Vector2 to, float t);
 };
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "engine/core/Transform.hpp"
 #include "game/bots/GolemRockProjectile.hpp"
 #include "game/combat/AvatarArcher.hpp"
+#include "game/effects/PoolReserve.hpp"
 
 namespace game {
 
@@ -16,6 +17,7 @@ void BotGolem::Fields(engine::FieldVisitor& v) {
 
 void BotGolem::Init(AvatarArcher& enemyArcher) {
   BotWalker::Init(enemyArcher);
+  ReservePooled(rockPrefab, kRockReserve, *this);
   StartRoutine(ILaunchRocksLoop());
 }
 

@@ -19,6 +19,8 @@ class BotGolem : public BotWalker {
   static constexpr float kCooldown = 5.0f;
   static constexpr float kSightRetry = 0.2f;
   static constexpr float kThrowAngle = 45.0f;
+  /// Rocks built ahead: one in the air, one still rolling.
+  static constexpr int kRockReserve = 2;
 
   /// Must carry a GolemRockProjectile.
   engine::TemplateRef rockPrefab;

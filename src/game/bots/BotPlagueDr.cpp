@@ -7,6 +7,7 @@
 #include "game/bots/LinearProjectile.hpp"
 #include "game/combat/AvatarArcher.hpp"
 #include "game/combat/Rigidbody2DBalance.hpp"
+#include "game/effects/PoolReserve.hpp"
 
 namespace game {
 
@@ -24,6 +25,11 @@ void BotPlagueDr::Fields(engine::FieldVisitor& v) {
   BotWalker::Fields(v);
   v("fireballPrefab", fireballPrefab);
   v("armsOverride", armsOverride);
+}
+
+void BotPlagueDr::Init(AvatarArcher& enemyArcher) {
+  BotWalker::Init(enemyArcher);
+  ReservePooled(fireballPrefab, kFireballReserve, *this);
 }
 
 engine::Routine BotPlagueDr::IBrainLoop() {

@@ -21,6 +21,8 @@ class BotPlagueDr : public BotWalker {
   static constexpr float kReleaseWait = 0.15f;
   static constexpr float kRestSeconds = 2.0f;
   static constexpr float kAimSpread = 1.0f;
+  /// Fireballs built ahead: a volley or two in the air at once.
+  static constexpr int kFireballReserve = 4;
 
   /// Must carry a LinearProjectile.
   engine::TemplateRef fireballPrefab;
@@ -28,6 +30,7 @@ class BotPlagueDr : public BotWalker {
   std::vector<LimbOverride> armsOverride;
 
   void Fields(engine::FieldVisitor& v) override;
+  void Init(AvatarArcher& enemy) override;
 
  protected:
   engine::Routine IBrainLoop() override;

@@ -40,11 +40,13 @@ void Arrow::Fields(engine::FieldVisitor& v) {
   v("pickupDistance", pickupDistance);
 }
 
+// The room is made when the arrow is built (as a level loads), not when it first wakes in play.
+Arrow::Arrow() { attachedFollowers_.reserve(4); }
+
 void Arrow::Awake() {
   Damage = baseDamage;
   despawnTimer_ = despawnTime;
   previousPos_ = transform().position();
-  attachedFollowers_.reserve(4);
 }
 
 void Arrow::OnSpawned() {
@@ -253,12 +255,14 @@ void Arrow::StartPickup() {
   attachedTransform_.Reset();
   stuck_ = false;
   isFlying_ = false;  // an arrow dropping out of its anchor is caught, not flown on
-  const Vector3 start = transform().position();
+  // Kept on the arrow: the callback holding just the handle fits its inline room.
+  pickupStart_ = transform().position();
   engine::Ref<Arrow> self(this);
   pickupTween_ = engine::Tweens::Value(0.0f, 1.0f, kPickupSeconds,
-                                       [self, start](float t) {
+                                       [self](float t) {
                                          Arrow* a = self.get();
                                          if (!a) return;
+                                         const Vector3 start = a->pickupStart_;
                                          Avatar* o = a->owner_.get();
                                          engine::Transform* c = o ? o->CenterTransform() : nullptr;
                                          if (!c) return;  // the owner is gone: stay where it is

@@ -28,6 +28,7 @@ class AttachableEffectObject;
 class Arrow : public engine::Component {
  public:
   ENGINE_COMPONENT(Arrow)
+  Arrow();
 
   // Authored values.
   /// Time scale of the flight: positions are evaluated at time flown x modifier.
@@ -115,6 +116,7 @@ class Arrow : public engine::Component {
   engine::Vector2 attachedLocalDir_;
   engine::Vector3 previousPos_;
   engine::Tween shrinkTween_, pickupTween_;
+  engine::Vector3 pickupStart_;  ///< where the pickup flight began
 };
 
 }  // namespace game

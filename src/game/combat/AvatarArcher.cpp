@@ -1,5 +1,6 @@
 #include "game/combat/AvatarArcher.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <span>
 #include <string>
@@ -27,6 +28,7 @@
 #include "game/effects/AttachableEffectObject.hpp"
 #include "game/effects/EffectObject.hpp"
 #include "game/effects/EffectsManager.hpp"
+#include "game/effects/PoolReserve.hpp"
 
 namespace game {
 
@@ -54,6 +56,7 @@ void AvatarArcher::Fields(engine::FieldVisitor& v) {
   v("aimAnchor", aimAnchor, engine::kRequired);
   v("arrowAnchor", arrowAnchor, engine::kRequired);
   v("arrowPrefab", arrowPrefab);
+  v("arrowReserve", arrowReserve, engine::FieldRange{0.0f, 64.0f});
   v("teleportParticle", teleportParticle);
   v("maxForce", maxForce, engine::FieldRange{0.5f, 1000.0f});
   v("arrowCounterYOffset", arrowCounterYOffset);
@@ -85,9 +88,16 @@ void AvatarArcher::Fields(engine::FieldVisitor& v) {
 void AvatarArcher::Awake() {
   AvatarRagdoll::Awake();
   teleportIcons.reserve(2);
+  landSubscriptions_.reserve(16);
+  ReservePooled(arrowPrefab, arrowReserve, *this);
   if (engine::LineRenderer* line = aimLine.get()) {
     line->SetPositionCount(kLinePointCount);
-    if (engine::SpriteRenderer* marker = aimHitMarker.get()) marker->gameObject().SetActive(false);
+    if (engine::SpriteRenderer* marker = aimHitMarker.get()) {
+      marker->gameObject().SetActive(false);
+      // Room for the longest of the marker's looks: switching looks while aiming copies names.
+      marker->sprite.reserve(
+          std::max({aimHitMarkerSprite.size(), jumpHitMarkerSprite.size(), cantJumpHitMarkerSprite.size()}));
+    }
   }
   ShowAimHelper(false);
 }
@@ -168,7 +178,7 @@ void AvatarArcher::AimAt(Vector2 dir, float forceT) {
       sprite = CanJump() ? &jumpHitMarkerSprite : &cantJumpHitMarkerSprite;
     }
     if (line->color != *look) line->color = *look;
-    if (engine::SpriteRenderer* marker = aimHitMarker.get()) marker->sprite = *sprite;
+    if (engine::SpriteRenderer* marker = aimHitMarker.get(); marker && marker->sprite != *sprite) marker->sprite = *sprite;
     UpdateAimLineTrajectory();
   }
 }

@@ -59,6 +59,8 @@ class AvatarArcher : public AvatarRagdoll {
   engine::Ref<engine::Transform> aimAnchor;  ///< bow pivot; its up axis is the aim
   engine::Ref<engine::Transform> arrowAnchor;
   engine::TemplateRef arrowPrefab{"arrow"};
+  /// Arrows built ahead for this archer: as many as it can have in flight and stuck at once.
+  int arrowReserve = 5;
   engine::Ref<engine::ParticleSystem> teleportParticle;
   float maxForce = 5.0f;  ///< launch speed at full power, units per second
   float arrowCounterYOffset = 1.0f;
@@ -97,6 +99,13 @@ class AvatarArcher : public AvatarRagdoll {
   /// Turns the bow to dir (unless out of arrows), gives the nocked arrow its launch state at
   /// forceT x maxForce and refreshes the preview. forceT: 0..1.
   void AimAt(engine::Vector2 dir, float forceT);
+  /// The aim a bot's sweep moves between (ArcherAim): kept on the archer, so the sweep tween
+  /// holds just a handle to it.
+  struct AimSweep {
+    engine::Vector2 from, to;
+    float forceT = 1.0f;
+  };
+  AimSweep aimSweep;
   engine::Vector2 GetAimDir() const;
   void SetMaxForce(float force) { maxForce = force; }
   void SetPowerFillAmount(float fill);

@@ -5,6 +5,7 @@
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/Template.hpp"
 #include "game/effects/EffectObject.hpp"
+#include "game/effects/PoolReserve.hpp"
 #include "game/effects/TextFadeEffectObject.hpp"
 
 namespace game {
@@ -17,7 +18,15 @@ int EffectsManager::searchesPerformed = 0;
 
 EffectsManager* EffectsManager::Instance() { return g_instance.get(); }
 
-void EffectsManager::Awake() { g_instance = this; }
+void EffectsManager::Awake() {
+  g_instance = this;
+  for (const auto& ref : effectPrefabs) {
+    int count = reservePerEffect;
+    for (const Reserve& r : reserves)
+      if (r.effect == ref.name) count = r.count;
+    ReservePooled(ref, count, *this);
+  }
+}
 
 void EffectsManager::OnDestroy() {
   if (g_instance.get() == this) g_instance.Reset();

@@ -22,10 +22,26 @@ class EffectsManager : public engine::Component {
   ENGINE_COMPONENT(EffectsManager)
   /// Effect templates; an effect's name is its template's name.
   std::vector<engine::TemplateRef> effectPrefabs;
+  /// Instances of each effect built ahead, as many as play shows at once.
+  int reservePerEffect = 3;
+  struct Reserve {
+    std::string effect;
+    int count = 0;
+    void Fields(engine::FieldVisitor& v) {
+      v("effect", effect);
+      v("count", count, engine::FieldRange{0.0f, 64.0f});
+    }
+  };
+  /// Counts for the effects play shows more (or fewer) of at once than reservePerEffect.
+  std::vector<Reserve> reserves;
 
   static EffectsManager* Instance();
 
-  void Fields(engine::FieldVisitor& v) override { v("effectPrefabs", effectPrefabs); }
+  void Fields(engine::FieldVisitor& v) override {
+    v("effectPrefabs", effectPrefabs);
+    v("reservePerEffect", reservePerEffect, engine::FieldRange{0.0f, 64.0f});
+    v("reserves", reserves);
+  }
   void Awake() override;
   void OnDestroy() override;
 

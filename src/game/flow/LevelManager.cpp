@@ -10,6 +10,7 @@
 #include "game/audio/AudioManager.hpp"
 #include "game/bots/Bot.hpp"
 #include "game/combat/AvatarArcher.hpp"
+#include "game/effects/PoolReserve.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/input/PlayerInput_Drag.hpp"
 #include "game/input/PlayerInput_Tap.hpp"
@@ -84,6 +85,11 @@ void LevelManager::Init() {
     }
   }
   if (hud) hud->SetEnemyCount(EnemiesCount());
+  // Every coin the level can drop, built now rather than in the frames of the deaths.
+  const int droppable = kMaxCoinsPerDeath * static_cast<int>(enemies.size());
+  ReservePooled(coinPrefab, droppable, *this);
+  coins_.reserve(static_cast<size_t>(droppable));
+  coinSubscriptions_.reserve(static_cast<size_t>(droppable));
 
   postgameData_->previousRecords = manager_->playerData.Records;
   postgameData_->waveNumber += 1;

@@ -39,6 +39,8 @@ class LevelManager : public engine::Component {
   /// Longest invincibility there is: the rest of the level.
   static constexpr float kForever = 3.4028235e38f;
   static constexpr float kCoinDropInterval = 0.1f;
+  /// The most coins one death drops (Random::Range(1, 5) is 1 to 4).
+  static constexpr int kMaxCoinsPerDeath = 4;
 
   /// The controller of the current level; null outside levels.
   static inline LevelManager* Instance = nullptr;

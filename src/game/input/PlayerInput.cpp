@@ -17,11 +17,12 @@ namespace game {
 
 using engine::Vector2;
 
-void PlayerInput::Relay::operator()() const {
+template <bool Down>
+void PlayerInput::Relay<Down>::operator()() const {
   PlayerInput* m = mode.get();
   // A raise works on a copy of the list: a mode detached during it is skipped.
   if (!m || m->detached_) return;
-  if (down)
+  if constexpr (Down)
     m->OnInputDown();
   else
     m->OnInputUp();
@@ -100,17 +101,20 @@ void PlayerInput::SubscribeToGameUi() {
   GameUi* ui = gameUi.get();
   if (!ui) return;
   UnsubectibeToGameUi();
-  ui->OnInputDown.push_back(Relay{engine::Ref<PlayerInput>(this), this, true});
-  ui->OnInputUp.push_back(Relay{engine::Ref<PlayerInput>(this), this, false});
+  ui->OnInputDown.push_back(Relay<true>{engine::Ref<PlayerInput>(this)});
+  ui->OnInputUp.push_back(Relay<false>{engine::Ref<PlayerInput>(this)});
 }
 
 void PlayerInput::UnsubectibeToGameUi() {
   GameUi* ui = gameUi.get();
   if (!ui) return;
   // Relays of modes destroyed without unsubscribing go as well.
+  // A live handle that is not this mode's belongs to another mode.
   auto mine = [this](const GameUi::Callback& cb) {
-    const Relay* r = cb.target<Relay>();
-    return r && (r->owner == this || !r->mode);
+    const engine::Ref<PlayerInput>* m = nullptr;
+    if (const auto* r = cb.target<Relay<true>>()) m = &r->mode;
+    if (const auto* r = cb.target<Relay<false>>()) m = &r->mode;
+    return m && (!*m || m->get() == this);
   };
   std::erase_if(ui->OnInputDown, mine);
   std::erase_if(ui->OnInputUp, mine);

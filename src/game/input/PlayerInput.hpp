@@ -76,11 +76,11 @@ class PlayerInput : public engine::Component {
 
  private:
   /// A listener on the UI root's press lists that knows which mode it belongs to, so the mode
-  /// can find and remove its own entries.
+  /// can find and remove its own entries. Just a handle, so the callback holds it inline (no
+  /// heap block when the lists are raised).
+  template <bool Down>
   struct Relay {
     engine::Ref<PlayerInput> mode;
-    const PlayerInput* owner;
-    bool down;
     void operator()() const;
   };
 

@@ -8,6 +8,7 @@
 #include "engine/core/Template.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/ui/PointerEvents.hpp"
+#include "engine/ui/RaiseCallbacks.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "game/flow/LoadingScreenUi.hpp"
 #include "game/ui/CurrencyContainerUi.hpp"
@@ -38,17 +39,13 @@ void GameUi::Awake() {
 }
 
 void GameUi::_OnInputDown() {
-  if (!AllowInput || OnInputDown.empty()) return;
-  const std::vector<Callback> copy = OnInputDown;  // listeners may unsubscribe while called
-  for (const auto& cb : copy)
-    if (cb) cb();
+  if (!AllowInput) return;
+  engine::RaiseCallbacks(OnInputDown);  // on a snapshot: listeners may unsubscribe while called
 }
 
 void GameUi::_OnInputUp() {
-  if (!AllowInput || OnInputUp.empty()) return;
-  const std::vector<Callback> copy = OnInputUp;
-  for (const auto& cb : copy)
-    if (cb) cb();
+  if (!AllowInput) return;
+  engine::RaiseCallbacks(OnInputUp);
 }
 
 void GameUi::Update() {

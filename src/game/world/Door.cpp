@@ -70,8 +70,8 @@ engine::Routine Door::ISpinIntoDoor() {
   float timer = timeToGetIn;
   engine::Ref<engine::Rigidbody2D> torso = player->Torso();
   player->DeactiveBalencersForSeconds(timeToGetIn);
-  for (engine::Collider2D* c : player->gameObject().GetComponentsInChildren<engine::Collider2D>(true))
-    c->SetEnabled(false);
+  player->gameObject().ForEachComponentInChildren<engine::Collider2D>([](engine::Collider2D& c) { c.SetEnabled(false); },
+                                                                     true);
   player->TweenBodyPartsSizes(0.1f, timeToGetIn);
   bool entryPending = true;
 
@@ -97,10 +97,13 @@ engine::Routine Door::ISpinIntoDoor() {
   // Held still until the level unloads, so the shrunken body cannot drift out of the portal.
   while (true) {
     if (player) {
-      for (engine::Rigidbody2D* rb : player->gameObject().GetComponentsInChildren<engine::Rigidbody2D>(true)) {
-        rb->SetVelocity(Vector2{});
-        rb->SetAngularVelocity(0.0f);
-      }
+      // Every fixed step: walked in place rather than listed.
+      player->gameObject().ForEachComponentInChildren<engine::Rigidbody2D>(
+          [](engine::Rigidbody2D& rb) {
+            rb.SetVelocity(Vector2{});
+            rb.SetAngularVelocity(0.0f);
+          },
+          true);
     }
     co_await engine::NextFixedStep();
   }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <new>
+
 #include "engine/core/ObjectPool.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/core/SceneManager.hpp"
@@ -8,12 +11,30 @@
 
 using namespace engine;
 
+// Counts heap allocations while `counting` is set, to check that steady pooling costs none.
+namespace {
+bool counting = false;
+int allocations = 0;
+}  // namespace
+// GCC pairs the replaced operators with malloc/free after inlining and warns wrongly.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t n) {
+  if (counting) ++allocations;
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
 namespace {
 class Counter : public Component {
  public:
   ENGINE_COMPONENT(Counter)
-  int awakes = 0, spawns = 0, despawns = 0;
+  int awakes = 0, enables = 0, spawns = 0, despawns = 0;
   void Awake() override { ++awakes; }
+  void OnEnable() override { ++enables; }
   void OnSpawned() override { ++spawns; }
   void OnDespawned() override { ++despawns; }
 };
@@ -116,6 +137,143 @@ TEST(ObjectPool, ReusesInstancesAndNotifiesSpawnAndDespawn) {
   w.Seconds(0.6f);
   EXPECT_FALSE(b->activeSelf());
   Templates::Clear();
+}
+
+TEST(ObjectPool, ReservedInstancesSleepUntilTheirFirstSpawnAndComeInBuildOrder) {
+  testing_support::TestWorld w;
+  Templates::Register("pair", [](Scene& s, Transform* parent, std::string&) {
+    SceneObject* o = s.CreateObject("pair", parent);
+    o->AttachDeferred(std::make_unique<Counter>());
+    s.CreateObject("child", &o->transform())->AttachDeferred(std::make_unique<Counter>());
+    return o;
+  });
+  const Template* t = Templates::Find("pair");
+  ASSERT_NE(t, nullptr);
+  ASSERT_EQ(ObjectPool::Reserve(*t, 2), 2u);
+  EXPECT_EQ(ObjectPool::InactiveCount("pair"), 2u);
+  std::vector<Counter*> all;
+  for (const auto& o : w.engine().ActiveScene().objects())
+    if (auto* c = o->GetComponent<Counter>()) all.push_back(c);
+  ASSERT_EQ(all.size(), 4u);
+  for (Counter* c : all) {
+    EXPECT_EQ(c->awakes + c->enables + c->spawns, 0) << "no hook runs on a reserved instance";
+    EXPECT_FALSE(c->gameObject().activeInHierarchy());
+  }
+  w.Frames(2);
+  for (Counter* c : all) EXPECT_EQ(c->awakes, 0) << "nor in the frames before it is spawned";
+
+  SceneObject* first = ObjectPool::Spawn(*t, {3, 4, 0});
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->GetComponent<Counter>(), all[0]) << "the first built is the first spawned";
+  EXPECT_EQ(first->transform().position(), Vector3(3, 4, 0));
+  for (Counter* c : {all[0], all[1]}) {
+    EXPECT_TRUE(c->gameObject().activeInHierarchy());
+    EXPECT_EQ(c->awakes, 1) << "woken on its first spawn, child included";
+    EXPECT_EQ(c->enables, 1);
+  }
+  EXPECT_EQ(all[0]->spawns, 1);
+  EXPECT_EQ(all[2]->awakes, 0) << "the other reserved instance still sleeps";
+
+  SceneObject* second = ObjectPool::Spawn(*t);
+  EXPECT_EQ(second->GetComponent<Counter>(), all[2]);
+  EXPECT_EQ(ObjectPool::InactiveCount("pair"), 0u);
+  SceneObject* third = ObjectPool::Spawn(*t);
+  ASSERT_NE(third, nullptr);
+  EXPECT_NE(third, first);
+  EXPECT_NE(third, second);
+  EXPECT_EQ(third->GetComponent<Counter>()->awakes, 1) << "an empty pool builds as before";
+
+  ObjectPool::Despawn(first);
+  w.Frames(1);
+  EXPECT_EQ(all[0]->despawns, 1);
+  EXPECT_EQ(ObjectPool::Spawn(*t), first) << "a returned reserved instance is reused";
+  EXPECT_EQ(all[0]->awakes, 1);
+  Templates::Clear();
+}
+
+TEST(ObjectPool, SpawnAndDespawnOfReadyInstancesAllocateNothing) {
+  testing_support::TestWorld w;
+  // A root with nested children: activation walks and spawn notices visit the whole tree.
+  Templates::Register("tree", [](Scene& s, Transform* parent, std::string&) {
+    SceneObject* o = s.CreateObject("tree", parent);
+    o->AttachDeferred(std::make_unique<Counter>());
+    for (int i = 0; i < 3; ++i) {
+      SceneObject* kid = s.CreateObject("kid", &o->transform());
+      kid->AttachDeferred(std::make_unique<Counter>());
+      s.CreateObject("leaf", &kid->transform())->AttachDeferred(std::make_unique<Counter>());
+    }
+    return o;
+  });
+  const Template* t = Templates::Find("tree");
+  ASSERT_NE(t, nullptr);
+  ASSERT_EQ(ObjectPool::Reserve(*t, 3), 3u);
+  auto cycle = [&] {
+    SceneObject* live[3];
+    for (SceneObject*& o : live) o = ObjectPool::Spawn(*t, {1, 0, 0});
+    w.Frames(1);
+    for (SceneObject* o : live) ObjectPool::Despawn(o);
+    w.Frames(1);
+  };
+  cycle();  // first spawns wake the instances and grow the lists
+  allocations = 0;
+  counting = true;
+  for (int i = 0; i < 3; ++i) cycle();
+  counting = false;
+  EXPECT_EQ(allocations, 0);
+  EXPECT_EQ(ObjectPool::InactiveCount("tree"), 3u);
+  Templates::Clear();
+}
+
+TEST(Engine, DestroyingTreesInPlayAllocatesNothingOnceWarm) {
+  testing_support::TestWorld w;
+  auto makeTrees = [&] {
+    std::vector<SceneObject*> roots;
+    for (int i = 0; i < 4; ++i) {
+      SceneObject* root = w.Create("root");
+      root->AddComponent<Counter>();
+      for (int k = 0; k < 3; ++k) w.Create("kid", &root->transform())->AddComponent<Counter>();
+      roots.push_back(root);
+    }
+    return roots;
+  };
+  auto destroyAll = [&](const std::vector<SceneObject*>& roots) {
+    for (SceneObject* r : roots) w.engine().Destroy(r);
+    w.Frames(1);
+  };
+  destroyAll(makeTrees());  // grows the queues and the handle table's free list
+  for (int round = 0; round < 3; ++round) {
+    const std::vector<SceneObject*> roots = makeTrees();  // building allocates; destroying must not
+    allocations = 0;
+    counting = true;
+    destroyAll(roots);
+    counting = false;
+    EXPECT_EQ(allocations, 0) << "round " << round;
+  }
+  EXPECT_EQ(w.engine().ActiveScene().objects().size(), 0u);
+}
+
+TEST(SceneObject, InPlaceWalkVisitsWhatTheListHoldsInItsOrder) {
+  testing_support::TestWorld w;
+  SceneObject* root = w.Create("root");
+  root->AddComponent<Counter>();
+  SceneObject* a = w.Create("a");
+  a->transform().SetParent(&root->transform(), false);
+  a->AddComponent<Counter>();
+  a->AddComponent<Counter>();
+  SceneObject* off = w.Create("off");
+  off->transform().SetParent(&a->transform(), false);
+  off->AddComponent<Counter>();
+  off->SetActive(false);
+  SceneObject* b = w.Create("b");
+  b->transform().SetParent(&root->transform(), false);
+  b->AddComponent<Counter>();
+  for (bool includeInactive : {false, true}) {
+    SCOPED_TRACE(includeInactive);
+    std::vector<Counter*> walked;
+    root->ForEachComponentInChildren<Counter>([&](Counter& c) { walked.push_back(&c); }, includeInactive);
+    EXPECT_EQ(walked, root->GetComponentsInChildren<Counter>(includeInactive));
+    EXPECT_EQ(walked.size(), includeInactive ? 5u : 4u);
+  }
 }
 
 TEST(Determinism, AScriptedRunGivesTheSameStateTwice) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/BlockPool.hpp"
 #include "engine/core/TweenManager.hpp"
 #include "engine/core/Tweens.hpp"
 
@@ -425,6 +426,24 @@ TEST_F(TweenTest, PunchShakesAndReturnsExactlyToTheStart) {
     if (elasticity == 0.0f) EXPECT_EQ(minX, 1.0f);
     else EXPECT_LT(minX, 0.85f);
   }
+}
+
+TEST_F(TweenTest, TweensMadeAndEndedInPlayAllocateNothingOnceWarm) {
+  if (!BlockPool::Pooling()) GTEST_SKIP() << "cores go straight to the heap in this build";
+  std::vector<float> xs(32, 0.0f);
+  auto wave = [&] {
+    for (float& x : xs) Float(x, 1, 0.25f);
+    Tweens::Delay(0.1f, [] {});
+    Run(0.5f);  // all of them end
+  };
+  wave();  // the first wave grows the lists and the free blocks
+  allocations = 0;
+  counting = true;
+  wave();
+  wave();
+  counting = false;
+  EXPECT_EQ(allocations, 0);
+  EXPECT_EQ(xs[0], 1.0f);
 }
 
 TEST_F(TweenTest, RunningTweensAllocateNothingPerFrame) {

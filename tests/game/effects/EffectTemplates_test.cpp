@@ -70,6 +70,7 @@ TEST_F(EffectTemplates, EveryListedEffectSpawnsPlaysAndReturnsToThePool) {
   ASSERT_GE(m->effectPrefabs.size(), 12u);
   for (const TemplateRef& ref : m->effectPrefabs) {
     SCOPED_TRACE(ref.name);
+    const size_t reserved = ObjectPool::InactiveCount(ref.name);  // built ahead by the manager
     EffectObject* e = EffectsManager::CreateEffect(ref.name, Vector3(1, 2, 0), Quaternion::identity());
     ASSERT_NE(e, nullptr);
     SceneObject& obj = e->gameObject();
@@ -96,7 +97,8 @@ TEST_F(EffectTemplates, EveryListedEffectSpawnsPlaysAndReturnsToThePool) {
       w.Seconds(LongestParticleLife(obj) + 0.1f);
     }
     EXPECT_FALSE(obj.activeSelf()) << "back in the pool";
-    EXPECT_EQ(ObjectPool::InactiveCount(ref.name), 1u);
+    // The spawn took a reserved instance and gave it back; none was built on the way.
+    EXPECT_EQ(ObjectPool::InactiveCount(ref.name), std::max<size_t>(reserved, 1));
   }
 }
 

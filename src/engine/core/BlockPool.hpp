@@ -1,0 +1,31 @@
+#pragma once
+// Size-class free lists for objects made and dropped during play (routine frames, tween cores):
+// a freed block waits for the next object of its class instead of going back to the heap, so
+// steady use allocates nothing. Blocks above the largest class, and every block under
+// AddressSanitizer (so it sees each lifetime), go straight to the heap. Main thread only.
+#include <cstddef>
+
+namespace engine::BlockPool {
+
+/// False where blocks go straight to the heap (sanitizer builds).
+bool Pooling();
+void* Allocate(std::size_t size);
+/// `size` must be the size given to Allocate.
+void Free(void* p, std::size_t size) noexcept;
+
+/// An allocator over the pool, for shared records made in play (std::allocate_shared).
+template <class T>
+struct Allocator {
+  using value_type = T;
+  Allocator() = default;
+  template <class U>
+  Allocator(const Allocator<U>&) noexcept {}  // NOLINT: rebinding
+  T* allocate(std::size_t n) { return static_cast<T*>(Allocate(n * sizeof(T))); }
+  void deallocate(T* p, std::size_t n) noexcept { Free(p, n * sizeof(T)); }
+  template <class U>
+  bool operator==(const Allocator<U>&) const noexcept {
+    return true;
+  }
+};
+
+}  // namespace engine::BlockPool
