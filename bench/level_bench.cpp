@@ -383,6 +383,8 @@ struct RunResult {
   int joints = 0, stuckArrows = 0, stuckAtStart = 0;
   int enemyShots = 0, playerShots = 0;
   double coldMaxMs = 0;  // the longest frame of the untimed first play
+  // Geometry the renderers submitted per timed frame (rendered pass only).
+  double meshesPerFrame = 0, trianglesPerFrame = 0, verticesPerFrame = 0;
   // Raw Box2D against the layer, per physics step (first pass only).
   Series layerStep, rawStep;
   double layerB2StepMs = 0;
@@ -465,6 +467,7 @@ class GameRun {
   }
 
   PhaseTimes& phases() { return phases_; }
+  const engine::RenderBackend* backend() const { return backend_.get(); }
   bool WriteScreenshot(const std::string& path, std::string* why) {
     return backend_ && backend_->SavePng(path, why);
   }
@@ -627,6 +630,8 @@ RunResult RunLevel(const Options& o, const std::string& scene, Pass pass, std::F
   RawWorld raw;
   engine::Physics2DWorld* physics = engine::Physics2DWorld::Current();
   const int frames = static_cast<int>(std::lround(pass.seconds * 60.0f));
+  const engine::RenderBackend::GeometryCount geometry0 =
+      run.backend() ? run.backend()->Geometry() : engine::RenderBackend::GeometryCount{};
   for (int f = 0; f < frames; ++f) {
     game::LevelManager* lm = levelRef.get();
     // Once the level ends the autoplayer would press on into the next one; the run stays.
@@ -671,6 +676,12 @@ RunResult RunLevel(const Options& o, const std::string& scene, Pass pass, std::F
     r.skippedJoints = raw.skippedJoints;
   }
   r.allocationsPerFrame /= frames > 0 ? frames : 1;
+  if (run.backend() && frames > 0) {
+    const engine::RenderBackend::GeometryCount& g = run.backend()->Geometry();
+    r.meshesPerFrame = static_cast<double>(g.meshes - geometry0.meshes) / frames;
+    r.trianglesPerFrame = static_cast<double>(g.triangles - geometry0.triangles) / frames;
+    r.verticesPerFrame = static_cast<double>(g.vertices - geometry0.vertices) / frames;
+  }
   if (physics) {
     r.bodies = physics->bodyCount();
     r.joints = physics->b2world().GetJointCount();
@@ -736,6 +747,14 @@ void PrintFrameTable(const std::vector<RunResult>& results, bool rendered) {
   }
 }
 
+void PrintGeometryTable(const std::vector<RunResult>& results) {
+  std::printf("\n| level | meshes | triangles | vertices |\n|---|---:|---:|---:|\n");
+  for (const RunResult& r : results)
+    if (r.rendered && r.error.empty())
+      std::printf("| %s | %.0f | %.0f | %.0f |\n", r.level.c_str(), r.meshesPerFrame, r.trianglesPerFrame,
+                  r.verticesPerFrame);
+}
+
 void PrintRawTable(const std::vector<RunResult>& results) {
   std::printf("\n| level | bodies | layer steps | layer FixedStep mean | layer p99 | its own b2World::Step | raw steps timed | raw b2World::Step mean | raw p99 | layer / raw | layer / own Step |\n"
               "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
@@ -765,7 +784,9 @@ bool WriteJson(const std::string& path, const std::vector<RunResult>& results) {
                         {"play_frames", r.playFrames},
                         {"play_news", r.playNews},
                         {"play_mallocs", r.playMallocs},
-                        {"layer_over_raw", raw > 0 ? layer / raw : 0.0}};
+                        {"layer_over_raw", raw > 0 ? layer / raw : 0.0},
+                        {"triangles_per_frame", r.trianglesPerFrame},
+                        {"vertices_per_frame", r.verticesPerFrame}};
     out << j.dump() << "\n";
   }
   out << nlohmann::json{{"sound_clips_at_menu", g_clipsAtFirstMenu}, {"sound_clips", game::SoundBank::All().size()}}.dump()
@@ -852,6 +873,8 @@ int main(int argc, char** argv) {
   if (o.render) {
     std::printf("\nWith offscreen rendering at %dx%d (ms per frame):\n", kWidth, kHeight);
     PrintFrameTable(results, true);
+    std::printf("\nGeometry submitted per rendered frame (mean):\n");
+    PrintGeometryTable(results);
   }
   std::printf("\nPhysics per step (ms), our layer against the same bodies on raw Box2D:\n");
   PrintRawTable(results);

@@ -194,7 +194,7 @@ void Scene3DRenderer::Draw(RenderContext& ctx) {
     mesh.indices.push_back(base + 2);
   }
   drawn_ = static_cast<int>(faces_.size());
-  if (!mesh.indices.empty()) ctx.backend.DrawMesh(mesh);
+  if (!mesh.indices.empty()) ctx.backend.SubmitMesh(mesh);
 }
 
 }  // namespace engine

@@ -48,7 +48,7 @@ Color LineRenderer::ColorAt(float t) const { return Color::Lerp(startColor, endC
 
 void LineRenderer::Draw(RenderContext& ctx) {
   const size_t n = positions.size();
-  if (n < 2) return;
+  if (n < 2 || !ctx.backend.Draws()) return;
   const CameraView& view = ctx.view;
   auto& world = ctx.scratch.points3;
   world.clear();
@@ -83,7 +83,7 @@ void LineRenderer::Draw(RenderContext& ctx) {
   Mesh& mesh = ctx.scratch.mesh;
   mesh.Clear();
   Tessellate::VaryingPolyline(mesh, screen, widths, colors, loop, roundCaps, ctx.scratch.work);
-  if (!mesh.Empty()) ctx.backend.DrawMesh(mesh);
+  if (!mesh.Empty()) ctx.backend.SubmitMesh(mesh);
 }
 
 }  // namespace engine

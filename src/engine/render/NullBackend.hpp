@@ -18,6 +18,7 @@ class NullBackend final : public RenderBackend {
   void BeginFrame(const Color&) override {}
   void BeginFrame(const Color&, const Color&) override {}
   void EndFrame() override {}
+  bool Draws() const override { return false; }
   void DrawMesh(const Mesh&, TextureId = {}) override {}
 
   TextureId CreateTexture(int width, int height, std::span<const std::uint8_t> rgba,

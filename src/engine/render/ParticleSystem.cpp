@@ -220,7 +220,7 @@ float ParticleSystem::SizeOf(const Particle& p) const {
 }
 
 void ParticleSystem::Draw(RenderContext& ctx) {
-  if (particles_.empty()) return;
+  if (particles_.empty() || !ctx.backend.Draws()) return;
   const CameraView& view = ctx.view;
   Vector3 scale = transform().lossyScale();
   float s = std::max(std::fabs(scale.x), std::fabs(scale.y));
@@ -234,12 +234,13 @@ void ParticleSystem::Draw(RenderContext& ctx) {
     float px = SizeOf(p) * s * view.PixelsPerUnit(sp.z);
     Rgba8 c = ToRgba8(ColorOf(p) * color);
     if (!(px > 0.0f) || c.a == 0) continue;
+    if (sp.x + px < 0.0f || sp.y + px < 0.0f || sp.x - px > view.width() || sp.y - px > view.height()) continue;
     if (look == ParticleLook::Circle)
       Tessellate::Circle(mesh, sp.xy(), px * 0.5f, c);
     else
       Tessellate::Box(mesh, sp.xy(), {px, px}, 0.0f, c);
   }
-  if (!mesh.Empty()) ctx.backend.DrawMesh(mesh);
+  if (!mesh.Empty()) ctx.backend.SubmitMesh(mesh);
 }
 
 }  // namespace engine

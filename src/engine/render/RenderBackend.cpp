@@ -15,6 +15,20 @@ namespace {
 constexpr float kFallbackAdvance = 0.6f;
 constexpr float kFallbackLineHeight = 1.17f;
 
+// How far an outline ring reaches under its fill, pixels. SDL's software rasteriser does not fill
+// the pixels along some edges two triangles share (which triangle takes a column depends on how
+// the two are wound), so a ring meeting its fill exactly shows a hairline of background there.
+constexpr float kRingUnder = 1.0f;
+
+// A ring costs about as many triangles more than the outline's whole shape as its outline has
+// points; the whole shape costs the fill's area drawn twice. Rasterising a triangle costs about as
+// much as filling this many pixels, so a small shape (an arrow's fletching) keeps the two layers.
+constexpr float kPixelsPerTriangle = 32.0f;
+
+bool RingPays(float fillArea, int outlinePoints) {
+  return std::fabs(fillArea) > kPixelsPerTriangle * static_cast<float>(outlinePoints + 2);
+}
+
 int CodePoints(std::string_view s) {
   int n = 0;
   for (char c : s)
@@ -38,74 +52,147 @@ void ForEachLine(std::string_view text, F&& f) {
 
 // ---- geometry ----
 
+void RenderBackend::SubmitMesh(const Mesh& mesh, TextureId texture) {
+  ++geometry_.meshes;
+  geometry_.triangles += static_cast<std::int64_t>(mesh.indices.size() / 3);
+  geometry_.vertices += static_cast<std::int64_t>(mesh.vertices.size());
+  DrawMesh(mesh, texture);
+}
+
 void RenderBackend::FillTriangle(Vector2 a, Vector2 b, Vector2 c, const Color& ca, const Color& cb,
                                  const Color& cc) {
+  if (!Draws()) return;
   scratch_.Clear();
   Tessellate::Triangle(scratch_, a, b, c, ToRgba8(ca), ToRgba8(cb), ToRgba8(cc));
-  DrawMesh(scratch_);
+  SubmitMesh(scratch_);
 }
 
 void RenderBackend::FillCircle(Vector2 center, float radius, const Color& color) {
+  if (!Draws()) return;
   scratch_.Clear();
   Tessellate::Circle(scratch_, center, radius, ToRgba8(color));
-  DrawMesh(scratch_);
+  SubmitMesh(scratch_);
 }
 
 void RenderBackend::FillCapsule(Vector2 a, Vector2 b, float radius, const Color& color) {
+  if (!Draws()) return;
   scratch_.Clear();
   Tessellate::Capsule(scratch_, a, b, radius, ToRgba8(color));
-  DrawMesh(scratch_);
+  SubmitMesh(scratch_);
 }
 
 void RenderBackend::FillBox(Vector2 center, Vector2 size, float angle, const Color& color) {
+  if (!Draws()) return;
   scratch_.Clear();
   Tessellate::Box(scratch_, center, size, angle, ToRgba8(color));
-  DrawMesh(scratch_);
+  SubmitMesh(scratch_);
 }
 
 void RenderBackend::FillConvexPolygon(std::span<const Vector2> points, const Color& color) {
+  if (!Draws()) return;
   scratch_.Clear();
   Tessellate::ConvexPolygon(scratch_, points, ToRgba8(color));
-  DrawMesh(scratch_);
+  SubmitMesh(scratch_);
 }
 
 void RenderBackend::FillPolygon(std::span<const Vector2> points, const Color& color) {
+  if (!Draws()) return;
   scratch_.Clear();
   Tessellate::Polygon(scratch_, points, ToRgba8(color), work_);
-  DrawMesh(scratch_);
+  SubmitMesh(scratch_);
 }
 
 void RenderBackend::DrawPolyline(std::span<const Vector2> points, const PolylineStyle& style, const Color& color,
                                  std::span<const Color> colors) {
+  if (!Draws()) return;
   scratch_.Clear();
   colorScratch_.clear();
   if (colors.size() == points.size())
     for (const Color& c : colors) colorScratch_.push_back(ToRgba8(c));
   Tessellate::Polyline(scratch_, points, colorScratch_, ToRgba8(color), style, work_);
-  DrawMesh(scratch_);
+  SubmitMesh(scratch_);
 }
 
 void RenderBackend::StrokeCircle(Vector2 center, float radius, float width, const Color& color) {
+  if (!Draws()) return;
   scratch_.Clear();
   Tessellate::Ring(scratch_, center, radius, width, ToRgba8(color));
-  DrawMesh(scratch_);
+  SubmitMesh(scratch_);
 }
 
 void RenderBackend::StrokePolygon(std::span<const Vector2> points, float width, const Color& color) {
+  if (!Draws()) return;
   scratch_.Clear();
   PolylineStyle style{.width = width, .join = LineJoin::Miter, .closed = true};
   Tessellate::Polyline(scratch_, points, {}, ToRgba8(color), style, work_);
-  DrawMesh(scratch_);
+  SubmitMesh(scratch_);
+}
+
+void RenderBackend::FillCapsuleOutlined(Vector2 a, Vector2 b, float radius, const Color& color, float outline,
+                                        const Color& outlineColor) {
+  if (!Draws()) return;
+  scratch_.Clear();
+  Rgba8 fill = ToRgba8(color), ring = ToRgba8(outlineColor);
+  if (ring.a == 0 || !(outline > 0.0f)) {
+    Tessellate::Capsule(scratch_, a, b, radius, fill);
+  } else if (fill.a == 255 && RingPays(2.0f * radius * Vector2::Distance(a, b) + Mathf::PI * radius * radius,
+                                         2 * (Tessellate::CapSteps(radius + outline) + 1))) {
+    Tessellate::OutlinedCapsule(scratch_, a, b, radius, outline, kRingUnder, fill, ring);
+  } else {
+    Tessellate::Capsule(scratch_, a, b, radius + outline, ring);
+    Tessellate::Capsule(scratch_, a, b, radius, fill);
+  }
+  SubmitMesh(scratch_);
+}
+
+void RenderBackend::FillConvexPolygonOutlined(std::span<const Vector2> points, std::span<const Vector2> outer,
+                                              const Color& color, const Color& outlineColor) {
+  if (!Draws()) return;
+  scratch_.Clear();
+  Rgba8 fill = ToRgba8(color), ring = ToRgba8(outlineColor);
+  if (ring.a == 0 || outer.size() != points.size()) {
+    Tessellate::ConvexPolygon(scratch_, points, fill);
+  } else if (fill.a == 255 && RingPays(Tessellate::SignedArea(points), static_cast<int>(points.size()))) {
+    Tessellate::OutlinedConvex(scratch_, points, outer, kRingUnder, fill, ring);
+  } else {
+    Tessellate::ConvexPolygon(scratch_, outer, ring);
+    Tessellate::ConvexPolygon(scratch_, points, fill);
+  }
+  SubmitMesh(scratch_);
+}
+
+void RenderBackend::FillPolygonOutlined(std::span<const Vector2> points, const Color& color, float outline,
+                                        const Color& outlineColor) {
+  if (!Draws()) return;
+  scratch_.Clear();
+  Rgba8 fill = ToRgba8(color), ring = ToRgba8(outlineColor);
+  PolylineStyle stroke{.width = outline * 2.0f, .join = LineJoin::Miter, .closed = true};
+  if (ring.a == 0 || !(outline > 0.0f)) {
+    Tessellate::Polygon(scratch_, points, fill, work_);
+  } else if (fill.a == 255 && RingPays(Tessellate::SignedArea(points), static_cast<int>(points.size()))) {
+    Tessellate::OutlinedPolygon(scratch_, points, outline, kRingUnder, stroke.miterLimit, fill, ring, work_);
+  } else if (fill.a == 255) {
+    Tessellate::OutlineOuterEdge(points, outline, stroke.miterLimit, outerScratch_, work_);
+    Tessellate::Polygon(scratch_, outerScratch_, ring, work_);
+    Tessellate::Polygon(scratch_, points, fill, work_);
+  } else {
+    // A stroke centred on the edge, twice as wide, under the fill: half of it shows around it
+    // (a translucent fill shows the inner half through it, as it always did).
+    Tessellate::Polyline(scratch_, points, {}, ring, stroke, work_);
+    Tessellate::Polygon(scratch_, points, fill, work_);
+  }
+  SubmitMesh(scratch_);
 }
 
 void RenderBackend::DrawSprite(TextureId texture, const SpriteDraw& sprite) {
+  if (!Draws()) return;
   Vector2 texSize = TextureSize(texture);
   if (texSize.x <= 0.0f) return;
   SpriteDraw s = sprite;
   if (s.size == Vector2{}) s.size = {texSize.x * s.uv.width, texSize.y * s.uv.height};
   scratch_.Clear();
   Tessellate::Sprite(scratch_, s);
-  DrawMesh(scratch_, texture);
+  SubmitMesh(scratch_, texture);
 }
 
 // ---- text ----
@@ -131,11 +218,15 @@ float RenderBackend::LineHeight(const TextFormat& format) {
 
 float RenderBackend::LineWidth(std::string_view line, const TextFormat& format) {
   if (line.empty()) return 0.0f;
+  const int px = TextPixelSize(format);
+  if (int cached = lineWidths_.Find(line, format.fontSet, format.bold, px); cached >= 0)
+    return static_cast<float>(cached);
   TTF_Font* font = FontFor(format);
-  if (!font) return static_cast<float>(CodePoints(line)) * static_cast<float>(TextPixelSize(format)) * kFallbackAdvance;
+  if (!font) return static_cast<float>(CodePoints(line)) * static_cast<float>(px) * kFallbackAdvance;
   cString_.assign(line);
   int w = 0, h = 0;
   if (TTF_SizeUTF8(font, cString_.c_str(), &w, &h) != 0) return 0.0f;
+  lineWidths_.Insert(line, format.fontSet, format.bold, px, w);
   return static_cast<float>(w);
 }
 
@@ -174,7 +265,7 @@ void RenderBackend::DrawTextBlock(std::string_view text, Vector2 anchor, const T
 }
 
 void RenderBackend::DrawText(std::string_view text, Vector2 anchor, const TextFormat& format) {
-  if (text.empty() || !std::isfinite(anchor.x) || !std::isfinite(anchor.y)) return;
+  if (!Draws() || text.empty() || !std::isfinite(anchor.x) || !std::isfinite(anchor.y)) return;
   DrawTextBlock(text, anchor, format);
 }
 
@@ -198,7 +289,7 @@ Vector2 RenderBackend::MeasureRuns(std::span<const TextRun> runs, const TextForm
 }
 
 void RenderBackend::DrawRuns(std::span<const TextRun> runs, Vector2 anchor, const TextFormat& format) {
-  if (runs.empty() || !std::isfinite(anchor.x) || !std::isfinite(anchor.y)) return;
+  if (!Draws() || runs.empty() || !std::isfinite(anchor.x) || !std::isfinite(anchor.y)) return;
   Vector2 size = MeasureRuns(runs, format);
   Vector2 origin = anchor + AlignOffset(size, format.hAlign, format.vAlign);
   for (TextLayer layer : {TextLayer::Effect, TextLayer::Fill}) {

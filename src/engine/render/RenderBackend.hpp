@@ -18,6 +18,7 @@
 #include "engine/render/SpriteDraw.hpp"
 #include "engine/render/Tessellate.hpp"
 #include "engine/render/TextFormat.hpp"
+#include "engine/render/TextSizeCache.hpp"
 #include "engine/render/TextureId.hpp"
 
 namespace engine {
@@ -41,10 +42,22 @@ class RenderBackend {
   virtual void BeginFrame(const Color& top, const Color& bottom) = 0;
   /// Submits what is pending; a window backend presents.
   virtual void EndFrame() = 0;
+  /// False for a backend that shows nothing: the drawing calls below then return before building
+  /// any geometry or measuring any text, and renderers skip building their meshes.
+  virtual bool Draws() const { return true; }
 
   // ---- geometry ----
   /// Triangles in pixels; with a texture, vertex colours tint it. A stale texture draws nothing.
   virtual void DrawMesh(const Mesh& mesh, TextureId texture = {}) = 0;
+  /// DrawMesh, counted in Geometry(); renderers and the helpers below submit through this.
+  void SubmitMesh(const Mesh& mesh, TextureId texture = {});
+
+  /// What SubmitMesh was given since the backend was made; a frame's share is the difference
+  /// across it.
+  struct GeometryCount {
+    std::int64_t meshes = 0, triangles = 0, vertices = 0;
+  };
+  const GeometryCount& Geometry() const { return geometry_; }
 
   void FillTriangle(Vector2 a, Vector2 b, Vector2 c, const Color& ca, const Color& cb, const Color& cc);
   void FillCircle(Vector2 center, float radius, const Color& color);
@@ -58,6 +71,17 @@ class RenderBackend {
                     std::span<const Color> colors = {});
   void StrokeCircle(Vector2 center, float radius, float width, const Color& color);
   void StrokePolygon(std::span<const Vector2> points, float width, const Color& color);
+  /// A filled shape with an outline `outline` pixels wide around it, one mesh: a ring with the
+  /// fill over it (see Tessellate's outlined shapes). A translucent fill, or one too small for
+  /// the ring's extra triangles to pay, lies over the outline's whole shape instead.
+  void FillCapsuleOutlined(Vector2 a, Vector2 b, float radius, const Color& color, float outline,
+                           const Color& outlineColor);
+  /// Convex points in either winding, and the outline's outer edge: as many points, each facing
+  /// its point of the fill.
+  void FillConvexPolygonOutlined(std::span<const Vector2> points, std::span<const Vector2> outer, const Color& color,
+                                 const Color& outlineColor);
+  void FillPolygonOutlined(std::span<const Vector2> points, const Color& color, float outline,
+                           const Color& outlineColor);
 
   // ---- textures ----
   /// rgba: width * height * 4 bytes, rows from the top. Empty handle and a message on bad input.
@@ -101,7 +125,7 @@ class RenderBackend {
   /// corner at `origin`, turned by format.rotation about that corner. Effect is the outline /
   /// shadow pass, drawn for all runs before any fill.
   virtual void DrawTextLine(std::string_view line, Vector2 origin, const TextFormat& format, TextLayer layer) = 0;
-  /// Measured width of one line, pixels.
+  /// Measured width of one line, pixels; cached per (text, font set, bold, pixel size).
   float LineWidth(std::string_view line, const TextFormat& format);
   /// Font of a format, or null (reported once per failing set) when it cannot be had.
   TTF_Font* FontFor(const TextFormat& format, int outline = 0);
@@ -111,11 +135,14 @@ class RenderBackend {
   void DrawTextBlock(std::string_view text, Vector2 anchor, const TextFormat& format);
 
   FontLibrary fonts_;
+  TextSizeCache lineWidths_;
+  GeometryCount geometry_;
   std::string cString_;  // null-terminated copy of a line for SDL_ttf
   std::uint32_t reportedFontErrors_ = 0;  // one bit per (set, bold) already reported
   Mesh scratch_;
   std::vector<int> work_;
   std::vector<Rgba8> colorScratch_;
+  std::vector<Vector2> outerScratch_;
 };
 
 }  // namespace engine

@@ -1,12 +1,27 @@
 #include "engine/render/ShapeRenderer.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/core/Transform.hpp"
 #include "engine/render/RenderBackend.hpp"
 
 namespace engine {
+namespace {
+
+/// True when the screen box of these points, grown by `reach` pixels, misses the screen: such a
+/// shape is not tessellated at all.
+bool OffScreen(const CameraView& view, std::span<const Vector2> points, float reach) {
+  float minX = Mathf::Infinity, minY = Mathf::Infinity, maxX = -Mathf::Infinity, maxY = -Mathf::Infinity;
+  for (Vector2 p : points) {
+    minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+    minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+  }
+  return maxX + reach < 0.0f || maxY + reach < 0.0f || minX - reach > view.width() || minY - reach > view.height();
+}
+
+}  // namespace
 
 void ShapeRenderer::Fields(FieldVisitor& v) {
   Renderer::Fields(v);
@@ -23,6 +38,7 @@ void ShapeRenderer::Fields(FieldVisitor& v) {
 }
 
 void ShapeRenderer::Draw(RenderContext& ctx) {
+  if (!ctx.backend.Draws()) return;
   Pose pose = DrawnPose();
   Vector3 scale = transform().lossyScale();
   if (shape == ShapeKind::Circle || shape == ShapeKind::Capsule)
@@ -58,9 +74,9 @@ void ShapeRenderer::DrawRound(RenderContext& ctx, const Pose& pose, const Vector
   if (!view.InDepthRange(sa.z) || !view.InDepthRange(sb.z)) return;
   float ppu = view.PixelsPerUnit((sa.z + sb.z) * 0.5f);
   float rp = r * ppu, outline = outlineWidth * s * ppu;
-  RenderBackend& out = ctx.backend;
-  if (outline > 0.0f && outlineColor.a > 0.0f) out.FillCapsule(sa.xy(), sb.xy(), rp + outline, outlineColor);
-  out.FillCapsule(sa.xy(), sb.xy(), rp, color);
+  const Vector2 ends[2] = {sa.xy(), sb.xy()};
+  if (OffScreen(view, ends, rp + std::max(0.0f, outline) + 1.0f)) return;
+  ctx.backend.FillCapsuleOutlined(sa.xy(), sb.xy(), rp, color, outline, outlineColor);
 }
 
 // Boxes and polygons are projected corner by corner, so they also lie right in a 3D view.
@@ -81,17 +97,24 @@ void ShapeRenderer::DrawCorners(RenderContext& ctx, const Pose& pose, const Vect
   RenderBackend& out = ctx.backend;
   if (shape == ShapeKind::Box) {
     if (!(size.x > 0.0f) || !(size.y > 0.0f)) return;
-    auto corners = [&](float grow) -> bool {
-      pts.clear();
-      depthSum = 0.0f;
+    std::array<Vector2, 4> fill, rim;
+    auto corners = [&](float grow, std::array<Vector2, 4>& at) -> bool {
       // Growing in world units keeps an outline even on a scaled object.
       Vector2 h{size.x * 0.5f + (scale.x != 0.0f ? grow / std::fabs(scale.x) : 0.0f),
                 size.y * 0.5f + (scale.y != 0.0f ? grow / std::fabs(scale.y) : 0.0f)};
-      return project(offset + Vector2{-h.x, -h.y}) && project(offset + Vector2{h.x, -h.y}) &&
-             project(offset + Vector2{h.x, h.y}) && project(offset + Vector2{-h.x, h.y});
+      const Vector2 local[4] = {{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}};
+      for (int i = 0; i < 4; ++i) {
+        Vector3 p = view.WorldToScreen(PoseToWorld(pose, scale, offset + local[i]));
+        if (!view.InDepthRange(p.z)) return false;
+        at[static_cast<size_t>(i)] = p.xy();
+      }
+      return true;
     };
-    if (outline > 0.0f && outlineColor.a > 0.0f && corners(outline)) out.FillConvexPolygon(pts, outlineColor);
-    if (corners(0.0f)) out.FillConvexPolygon(pts, color);
+    if (!corners(0.0f, fill)) return;
+    const bool outlined = outline > 0.0f && outlineColor.a > 0.0f && corners(outline, rim);
+    if (OffScreen(view, outlined ? rim : fill, 1.0f)) return;
+    out.FillConvexPolygonOutlined(fill, outlined ? std::span<const Vector2>(rim) : std::span<const Vector2>{}, color,
+                                  outlineColor);
     // A solid two-colour fill: the band below the material's "_Position" (0..1 of the height).
     if (bandColor.a > 0.0f) {
       const float top = -0.5f + Mathf::Clamp01(material.GetFloat("_Position", bandPosition));
@@ -106,12 +129,10 @@ void ShapeRenderer::DrawCorners(RenderContext& ctx, const Pose& pose, const Vect
   if (points.size() < 3) return;
   for (Vector2 p : points)
     if (!project(p)) return;
-  if (outline > 0.0f && outlineColor.a > 0.0f) {
-    float ppu = view.PixelsPerUnit(depthSum / static_cast<float>(pts.size()));
-    // A stroke centred on the edge, twice as wide, drawn under the fill: half of it shows.
-    out.StrokePolygon(pts, outline * ppu * 2.0f, outlineColor);
-  }
-  out.FillPolygon(pts, color);
+  float ppu = view.PixelsPerUnit(depthSum / static_cast<float>(pts.size()));
+  // A mitred corner reaches up to four outline widths out.
+  if (OffScreen(view, pts, std::max(0.0f, outline * ppu) * 4.0f + 1.0f)) return;
+  out.FillPolygonOutlined(pts, color, outlineColor.a > 0.0f ? outline * ppu : 0.0f, outlineColor);
 }
 
 }  // namespace engine

@@ -23,6 +23,7 @@ void SpriteRenderer::SetTexture(TextureId texture, RectF uv) {
 }
 
 void SpriteRenderer::Draw(RenderContext& ctx) {
+  if (!ctx.backend.Draws()) return;
   TextureId tex = texture_;
   RectF uv = uv_;
   if (!tex) {
@@ -63,7 +64,7 @@ void SpriteRenderer::Draw(RenderContext& ctx) {
       }
       for (int i : {0, 1, 2, 0, 2, 3}) mesh.indices.push_back(base + i);
     }
-  ctx.backend.DrawMesh(mesh, tex);
+  ctx.backend.SubmitMesh(mesh, tex);
 }
 
 }  // namespace engine

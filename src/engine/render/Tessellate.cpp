@@ -3,52 +3,26 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/TessellateParts.hpp"
+
 namespace engine::Tessellate {
+using namespace parts;
 namespace {
 
-constexpr float kChordTolerance = 0.25f;  // pixels
-constexpr int kMinSegments = 12;
-constexpr int kMaxSegments = 512;
+// Without anti-aliasing a pixel is either in or out, so an edge is already off by up to half a
+// pixel; a chord straying that far from the arc does not show, and a small circle (up to about
+// 4 pixels) comes out as a clean octagon.
+constexpr float kChordTolerance = 0.5f;  // pixels
+constexpr int kMinSegments = 8;
+constexpr int kMaxSegments = 256;
 constexpr float kSamePoint = 1e-4f;  // pixels; closer points count as one
 
-bool Finite(float v) { return std::isfinite(v); }
-bool Finite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
-float Cross(Vector2 a, Vector2 b) { return a.x * b.y - a.y * b.x; }
-Vector2 Rotate(Vector2 v, float c, float s) { return {v.x * c - v.y * s, v.x * s + v.y * c}; }
+}  // namespace
 
-int AddVertex(Mesh& out, Vector2 p, Rgba8 c, Vector2 uv = {}) {
-  out.vertices.push_back({p, c, uv});
-  return static_cast<int>(out.vertices.size()) - 1;
-}
-
-void AddTriangle(Mesh& out, int a, int b, int c) {
-  out.indices.push_back(a);
-  out.indices.push_back(b);
-  out.indices.push_back(c);
-}
-
-void AddQuad(Mesh& out, int a, int b, int c, int d) {
-  AddTriangle(out, a, b, c);
-  AddTriangle(out, a, c, d);
-}
-
-/// Arc points around `center` from direction `from` turning by `angle` radians (sign = direction),
-/// both ends included; returns the index of the first point.
-int AddArc(Mesh& out, Vector2 center, Vector2 from, float radius, float angle, int steps, Rgba8 c) {
-  int first = static_cast<int>(out.vertices.size());
-  float step = angle / static_cast<float>(steps);
-  for (int i = 0; i <= steps; ++i) {
-    float t = step * static_cast<float>(i);
-    AddVertex(out, center + Rotate(from, std::cos(t), std::sin(t)) * radius, c);
-  }
-  return first;
-}
-
-/// Triangulates the convex outline base..base+n-1 (counter-clockwise) as a zig-zag strip from its
-/// topmost vertex down: every triangle spans the shape's width. Same area as a fan, but the
-/// software rasteriser scans each triangle's bounding box, and wide flat triangles waste far less
-/// of it than the thin slivers of a fan.
-void AddConvexStrip(Mesh& out, int base, int n) {
+// A zig-zag strip from the topmost vertex down: every triangle spans the shape's width. Same area
+// as a fan, but a rasteriser that scans each triangle's bounding box wastes far less of it on wide
+// flat triangles than on the thin slivers of a fan.
+void ConvexStrip(Mesh& out, int base, int n) {
   int top = 0;
   for (int i = 1; i < n; ++i)
     if (out.vertices[static_cast<size_t>(base + i)].position.y > out.vertices[static_cast<size_t>(base + top)].position.y)
@@ -66,6 +40,8 @@ void AddConvexStrip(Mesh& out, int base, int n) {
   }
 }
 
+namespace {
+
 int ArcSteps(float radius, float angle) {
   float perRadian = static_cast<float>(CircleSegments(radius)) / (2.0f * Mathf::PI);
   return std::max(1, static_cast<int>(std::ceil(std::fabs(angle) * perRadian)));
@@ -78,6 +54,12 @@ int CircleSegments(float radius) {
   float halfStep = std::acos(1.0f - kChordTolerance / radius);
   int n = static_cast<int>(std::ceil(Mathf::PI / halfStep));
   return std::clamp(n, kMinSegments, kMaxSegments);
+}
+
+int CapSteps(float radius) { return radius < 1.5f ? 2 : std::max(2, CircleSegments(radius) / 2); }
+
+float VertexRadius(float radius, int segments) {
+  return radius * (1.5f - 0.5f * std::cos(Mathf::PI / static_cast<float>(std::max(3, segments))));
 }
 
 void Triangle(Mesh& out, Vector2 a, Vector2 b, Vector2 c, Rgba8 ca, Rgba8 cb, Rgba8 cc) {
@@ -93,11 +75,12 @@ void Circle(Mesh& out, Vector2 center, float radius, Rgba8 color) {
   int n = CircleSegments(radius);
   int base = static_cast<int>(out.vertices.size());
   float step = 2.0f * Mathf::PI / static_cast<float>(n);
+  float r = VertexRadius(radius, n);
   for (int i = 0; i < n; ++i) {
     float t = step * static_cast<float>(i);
-    AddVertex(out, center + Vector2{std::cos(t), std::sin(t)} * radius, color);
+    AddVertex(out, center + Vector2{std::cos(t), std::sin(t)} * r, color);
   }
-  AddConvexStrip(out, base, n);
+  ConvexStrip(out, base, n);
 }
 
 void Ring(Mesh& out, Vector2 center, float radius, float width, Rgba8 color) {
@@ -111,6 +94,8 @@ void Ring(Mesh& out, Vector2 center, float radius, float width, Rgba8 color) {
   int n = CircleSegments(outer);
   int base = static_cast<int>(out.vertices.size());
   float step = 2.0f * Mathf::PI / static_cast<float>(n);
+  inner = VertexRadius(inner, n);
+  outer = VertexRadius(outer, n);
   for (int i = 0; i < n; ++i) {
     float t = step * static_cast<float>(i);
     Vector2 dir{std::cos(t), std::sin(t)};
@@ -133,11 +118,17 @@ void Capsule(Mesh& out, Vector2 a, Vector2 b, float radius, Rgba8 color) {
   }
   d = d / len;
   Vector2 n = Vector2::Perpendicular(d);
-  int halfSteps = std::max(2, CircleSegments(radius) / 2);
-  // Counter-clockwise: the cap around b from -n to +n, then the cap around a from +n to -n.
-  int base = AddArc(out, b, -n, radius, Mathf::PI, halfSteps, color);
-  AddArc(out, a, n, radius, Mathf::PI, halfSteps, color);
-  AddConvexStrip(out, base, 2 * (halfSteps + 1));
+  int halfSteps = CapSteps(radius);
+  // Counter-clockwise: the cap around b from -n to +n, then the cap around a from +n to -n. The
+  // caps straddle their half circles; their ends stay on the straight sides.
+  int base = AddArc(out, b, -n, VertexRadius(radius, 2 * halfSteps), Mathf::PI, halfSteps, color);
+  AddArc(out, a, n, VertexRadius(radius, 2 * halfSteps), Mathf::PI, halfSteps, color);
+  auto at = [&](int i) -> Vector2& { return out.vertices[static_cast<size_t>(base + i)].position; };
+  at(0) = b - n * radius;
+  at(halfSteps) = b + n * radius;
+  at(halfSteps + 1) = a + n * radius;
+  at(2 * halfSteps + 1) = a - n * radius;
+  ConvexStrip(out, base, 2 * (halfSteps + 1));
 }
 
 void Box(Mesh& out, Vector2 center, Vector2 size, float angle, Rgba8 color) {
@@ -161,7 +152,7 @@ void ConvexPolygon(Mesh& out, std::span<const Vector2> points, Rgba8 color) {
     for (Vector2 p : points) AddVertex(out, p, color);
   else
     for (size_t i = points.size(); i-- > 0;) AddVertex(out, points[i], color);
-  AddConvexStrip(out, base, static_cast<int>(points.size()));
+  ConvexStrip(out, base, static_cast<int>(points.size()));
 }
 
 float SignedArea(std::span<const Vector2> points) {

@@ -61,7 +61,7 @@ bool WorldText::Layout(const CameraView& view, TextFormat& f, Vector2& anchor) c
 void WorldText::Draw(RenderContext& ctx) {
   TextFormat f;
   Vector2 anchor;
-  if (Layout(ctx.view, f, anchor)) ctx.backend.DrawText(text, anchor, f);
+  if (ctx.backend.Draws() && Layout(ctx.view, f, anchor)) ctx.backend.DrawText(text, anchor, f);
 }
 
 }  // namespace engine

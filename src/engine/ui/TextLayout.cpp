@@ -147,6 +147,7 @@ TextLayout LayoutText(RenderBackend& backend, std::span<const RichRun> runs, con
 }
 
 void DrawTextLayout(RenderBackend& backend, const TextLayout& layout, const RectF& rect, TextAnchor alignment) {
+  if (!backend.Draws()) return;
   Vector2 a = AnchorFraction(alignment);
   float top = rect.y + rect.height * a.y + layout.size.y * (1.0f - a.y);
   bool multiSegment = false;

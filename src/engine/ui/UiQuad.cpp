@@ -18,6 +18,7 @@ ScreenQuad ScreenQuad::Of(const Transform& t, const RectF& r) {
 
 void DrawQuad(RenderBackend& backend, const ScreenQuad& quad, const RectF& uv, TextureId texture, const Color& color,
               Mesh& scratch) {
+  if (!backend.Draws()) return;
   for (const Vector2& c : quad.corners)
     if (!std::isfinite(c.x) || !std::isfinite(c.y)) return;
   Rgba8 rgba = ToRgba8(color);
@@ -50,7 +51,7 @@ void DrawQuad(RenderBackend& backend, const ScreenQuad& quad, const RectF& uv, T
       scratch.vertices.push_back({at(a.f1, b.f0), rgba, {a.t1, b.t0}});
       for (int i : {0, 1, 2, 0, 2, 3}) scratch.indices.push_back(base + i);
     }
-  backend.DrawMesh(scratch, texture);
+  backend.SubmitMesh(scratch, texture);
 }
 
 }  // namespace engine

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace engine {
@@ -38,20 +40,166 @@ void ExpectWellFormed(const Mesh& m) {
   for (const Vertex& v : m.vertices) ASSERT_TRUE(std::isfinite(v.position.x) && std::isfinite(v.position.y));
 }
 
-TEST(Tessellate, CircleSegmentsGrowWithRadiusAndKeepChordsWithinAQuarterPixel) {
+float Sagitta(float r, int n) { return r * (1.0f - std::cos(Mathf::PI / static_cast<float>(n))); }
+
+TEST(Tessellate, CircleSegmentsFollowTheRadiusOnScreenWithinBounds) {
+  struct Case {
+    float radius;  // pixels
+    int lo, hi;
+  } cases[] = {
+      {0.0f, 8, 8},     {-3.0f, 8, 8},    {1.0f, 8, 8},     {4.0f, 8, 8},       {10.0f, 9, 12},
+      {40.0f, 18, 22},  {200.0f, 40, 50}, {1000.0f, 90, 110}, {1e6f, 256, 256}, {Mathf::Infinity, 8, 256},
+      {std::nanf(""), 8, 8},
+  };
   int previous = 0;
-  for (float r : {1.0f, 4.0f, 16.0f, 64.0f, 256.0f, 1024.0f}) {
-    int n = Tessellate::CircleSegments(r);
-    EXPECT_GE(n, previous) << r;
+  for (const Case& c : cases) {
+    const int n = Tessellate::CircleSegments(c.radius);
+    EXPECT_GE(n, c.lo) << c.radius;
+    EXPECT_LE(n, c.hi) << c.radius;
+    if (!(c.radius > 0.0f) || !std::isfinite(c.radius)) continue;
+    EXPECT_GE(n, previous) << c.radius;
     previous = n;
+    if (n < 256) EXPECT_LE(Sagitta(c.radius, n), 0.5001f) << c.radius;  // no chord strays half a pixel
+    if (n > 8 && n < 256) EXPECT_GT(Sagitta(c.radius, n - 1), 0.5f) << c.radius << ": more segments than needed";
     Mesh m;
-    Tessellate::Circle(m, {10, 20}, r, kWhite);
+    Tessellate::Circle(m, {10, 20}, c.radius, kWhite);
     ExpectWellFormed(m);
-    EXPECT_EQ(m.vertices.size(), static_cast<size_t>(n)) << r;
-    float sagitta = r * (1.0f - std::cos(Mathf::PI / static_cast<float>(n)));
-    EXPECT_LE(sagitta, 0.2501f) << r;
+    EXPECT_EQ(m.vertices.size(), static_cast<size_t>(n)) << c.radius;
   }
-  EXPECT_GT(Tessellate::CircleSegments(200), 2 * Tessellate::CircleSegments(10));
+}
+
+// The outlined shapes, with fill and ring told apart by colour.
+constexpr Rgba8 kFill{200, 0, 0, 255}, kRing{0, 0, 200, 255};
+
+struct Parts {
+  Areas fill, ring;
+  std::vector<Vector2> fillPoints, ringPoints;
+  size_t lastRingIndex = 0, firstFillIndex = ~size_t{0};
+};
+
+Parts SplitParts(const Mesh& m) {
+  Parts p;
+  for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+    const Vertex& a = m.vertices[m.indices[i]];
+    float area = TriangleArea(a.position, m.vertices[m.indices[i + 1]].position, m.vertices[m.indices[i + 2]].position);
+    bool fill = a.color == kFill;
+    Areas& to = fill ? p.fill : p.ring;
+    to.sum += std::fabs(area);
+    (area >= 0 ? to.positive : to.negative) += std::fabs(area);
+    if (fill) p.firstFillIndex = std::min(p.firstFillIndex, i);
+    else p.lastRingIndex = i;
+  }
+  for (const Vertex& v : m.vertices) (v.color == kFill ? p.fillPoints : p.ringPoints).push_back(v.position);
+  return p;
+}
+
+bool Contains(const std::vector<Vector2>& points, Vector2 p) {
+  for (Vector2 q : points)
+    if (Vector2::Distance(p, q) < 1e-3f) return true;
+  return false;
+}
+
+float capsuleOuterArea(float r, float len) {
+  Mesh m;  // the outline a capsule ring of outer radius r has: same radius, same segments
+  Tessellate::Capsule(m, {0, 0}, {len, 0}, r, kWhite);
+  return MeshAreas(m).sum;
+}
+
+TEST(Tessellate, AnOutlineRingAndItsFillPartitionTheOutlinedShape) {
+  const std::vector<Vector2> rect = {{-10, -5}, {10, -5}, {10, 5}, {-10, 5}};
+  const std::vector<Vector2> grown = {{-13, -8}, {13, -8}, {13, 8}, {-13, 8}};
+  const std::vector<Vector2> rectCw(rect.rbegin(), rect.rend()), grownCw(grown.rbegin(), grown.rend());
+  // An L: concave, every corner a right angle, so the outline's outer edge is the L grown by 2.
+  const std::vector<Vector2> ell = {{0, 0}, {30, 0}, {30, 10}, {10, 10}, {10, 30}, {0, 30}};
+  auto capsuleArea = capsuleOuterArea;
+  struct Case {
+    const char* name;
+    std::function<void(Mesh&)> build;
+    float fillArea, outlinedArea;
+  } cases[] = {
+      {"circle", [](Mesh& m) { Tessellate::OutlinedCapsule(m, {5, 5}, {5, 5}, 20, 3, 0, kFill, kRing); },
+       Mathf::PI * 400.0f, capsuleArea(23, 0)},
+      {"capsule", [](Mesh& m) { Tessellate::OutlinedCapsule(m, {0, 0}, {40, 0}, 6, 2, 0, kFill, kRing); },
+       2 * 6 * 40 + Mathf::PI * 36.0f, capsuleArea(8, 40)},
+      {"box", [&](Mesh& m) { Tessellate::OutlinedConvex(m, rect, grown, 0, kFill, kRing); }, 200, 26 * 16},
+      {"box clockwise", [&](Mesh& m) { Tessellate::OutlinedConvex(m, rectCw, grownCw, 0, kFill, kRing); }, 200,
+       26 * 16},
+      {"concave polygon",
+       [&](Mesh& m) {
+         std::vector<int> work;
+         EXPECT_TRUE(Tessellate::OutlinedPolygon(m, ell, 2, 0, 4, kFill, kRing, work));
+       },
+       500, 34 * 14 + 14 * 20},
+  };
+  for (const Case& c : cases) {
+    Mesh m;
+    c.build(m);
+    ExpectWellFormed(m);
+    Parts p = SplitParts(m);
+    EXPECT_NEAR(p.fill.sum, c.fillArea, c.fillArea * 0.015f) << c.name;
+    // Nothing covered twice: the two parts add up to the outlined shape, each in one winding.
+    EXPECT_NEAR(p.fill.sum + p.ring.sum, c.outlinedArea, c.outlinedArea * 1e-3f) << c.name;
+    EXPECT_TRUE(p.fill.negative == 0 && p.ring.negative == 0) << c.name;
+    // The ring's inner edge runs through the fill's outline points: no gap between them.
+    for (Vector2 f : p.fillPoints) EXPECT_TRUE(Contains(p.ringPoints, f)) << c.name << " " << f.x << "," << f.y;
+  }
+}
+
+TEST(Tessellate, AnOutlineRingReachingUnderItsFillIsDrawnFirst) {
+  Mesh m;
+  Tessellate::OutlinedCapsule(m, {0, 0}, {40, 0}, 6, 2, 1, kFill, kRing);
+  Parts p = SplitParts(m);
+  EXPECT_LT(p.lastRingIndex, p.firstFillIndex);
+  // The ring now also covers a band one pixel wide under the fill's edge.
+  const float band = capsuleOuterArea(6, 40) - capsuleOuterArea(5, 40);
+  EXPECT_NEAR(p.fill.sum + p.ring.sum, capsuleOuterArea(8, 40) + band, 2.0f);
+
+  // A box one pixel thick: the hidden band stops at the middle instead of turning inside out.
+  Mesh thin;
+  const std::vector<Vector2> sliver = {{0, 0}, {30, 0}, {30, 1}, {0, 1}}, rim = {{-2, -2}, {32, -2}, {32, 3}, {-2, 3}};
+  Tessellate::OutlinedConvex(thin, sliver, rim, 1, kFill, kRing);
+  Parts t = SplitParts(thin);
+  EXPECT_EQ(t.ring.negative, 0.0f);
+  EXPECT_LE(t.ring.sum, 34 * 5 + 1e-3f);
+  EXPECT_GE(t.ring.sum, 34 * 5 - 30);
+  EXPECT_NEAR(t.fill.sum, 30, 1e-3f);
+}
+
+TEST(Tessellate, TheOutlinesOuterEdgeIsThePolygonGrown) {
+  const std::vector<Vector2> ell = {{0, 0}, {30, 0}, {30, 10}, {10, 10}, {10, 30}, {0, 30}};
+  const std::vector<Vector2> grown = {{-2, -2}, {32, -2}, {32, 12}, {12, 12}, {12, 32}, {-2, 32}};
+  std::vector<Vector2> outer;
+  std::vector<int> work;
+  for (bool reversed : {false, true}) {
+    std::vector<Vector2> in = ell;
+    if (reversed) std::reverse(in.begin(), in.end());
+    Tessellate::OutlineOuterEdge(in, 2, 4, outer, work);
+    ASSERT_EQ(outer.size(), grown.size());
+    for (Vector2 g : grown) EXPECT_TRUE(Contains(outer, g)) << g.x << "," << g.y;
+    EXPECT_GT(Tessellate::SignedArea(outer), 0.0f);  // counter-clockwise either way
+  }
+  // A bevelled corner gives two points; bad input gives none.
+  Tessellate::OutlineOuterEdge(std::vector<Vector2>{{0, 0}, {100, 10}, {0, 20}}, 2, 4, outer, work);
+  EXPECT_EQ(outer.size(), 4u);
+  Tessellate::OutlineOuterEdge(std::vector<Vector2>{{0, 0}, {1, Mathf::Infinity}, {0, 20}}, 2, 4, outer, work);
+  EXPECT_TRUE(outer.empty());
+}
+
+TEST(Tessellate, AnOutlinedPolygonBevelsASharpCorner) {
+  // A spike of about 11 degrees: its mitre would reach 10 outline widths out.
+  const std::vector<Vector2> spike = {{0, 0}, {100, 10}, {0, 20}};
+  Mesh mitred, bevelled;
+  std::vector<int> work;
+  Tessellate::OutlinedPolygon(mitred, spike, 2, 0, 100, kFill, kRing, work);
+  Tessellate::OutlinedPolygon(bevelled, spike, 2, 0, 4, kFill, kRing, work);
+  float reach = 0, bevelReach = 0;
+  for (const Vertex& v : mitred.vertices) reach = std::max(reach, v.position.x);
+  for (const Vertex& v : bevelled.vertices) bevelReach = std::max(bevelReach, v.position.x);
+  EXPECT_GT(reach, 115.0f);
+  EXPECT_LT(bevelReach, 102.1f);
+  Parts p = SplitParts(bevelled);
+  EXPECT_EQ(p.ring.negative, 0.0f);
+  EXPECT_NEAR(p.fill.sum, 1000, 1);
 }
 
 TEST(Tessellate, FilledShapesCoverTheirArea) {
