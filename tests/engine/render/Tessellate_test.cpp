@@ -59,8 +59,12 @@ TEST(Tessellate, CircleSegmentsFollowTheRadiusOnScreenWithinBounds) {
     if (!(c.radius > 0.0f) || !std::isfinite(c.radius)) continue;
     EXPECT_GE(n, previous) << c.radius;
     previous = n;
-    if (n < 256) EXPECT_LE(Sagitta(c.radius, n), 0.5001f) << c.radius;  // no chord strays half a pixel
-    if (n > 8 && n < 256) EXPECT_GT(Sagitta(c.radius, n - 1), 0.5f) << c.radius << ": more segments than needed";
+    if (n < 256) {
+      EXPECT_LE(Sagitta(c.radius, n), 0.5001f) << c.radius;  // no chord strays half a pixel
+    }
+    if (n > 8 && n < 256) {
+      EXPECT_GT(Sagitta(c.radius, n - 1), 0.5f) << c.radius << ": more segments than needed";
+    }
     Mesh m;
     Tessellate::Circle(m, {10, 20}, c.radius, kWhite);
     ExpectWellFormed(m);
