@@ -109,6 +109,9 @@ class Component : public Trackable {
   // Object pool.
   virtual void OnSpawned() {}
   virtual void OnDespawned() {}
+  /// Built ahead of use (a pool's reserve), before any other hook: make room for what waking
+  /// will need so the first wake in play allocates nothing. Must not change behaviour.
+  virtual void PrepareDormant() {}
 
  private:
   friend class SceneObject;

@@ -77,6 +77,12 @@ void SceneObject::Awaken() {
   for (Transform* ch : kids) ch->gameObject().Awaken();
 }
 
+void SceneObject::PrepareDormant() {
+  for (auto& c : components_)
+    if (!c->destroyed_) c->PrepareDormant();
+  for (Transform* ch : transform_.children()) ch->gameObject().PrepareDormant();
+}
+
 void SceneObject::CollectSubtree(std::vector<SceneObject*>& out) {
   ScratchList<SceneObject*> scratch;
   std::vector<SceneObject*>& stack = scratch.get();

@@ -96,6 +96,8 @@ class SceneObject : public Trackable {
 
   /// Runs Awake (and OnEnable when active) on components not yet awoken, in this subtree.
   void Awaken();
+  /// Component::PrepareDormant on this subtree (InstantiateDormant calls it once).
+  void PrepareDormant();
   /// Built but not yet through Awaken() (hooks wait until then).
   bool awaitingAwaken() const { return awakenPending_; }
   /// Appends this object and its descendants, pre-order (parents first, siblings in order).

@@ -91,7 +91,9 @@ SceneObject* Instantiate(const Template& t, const Vector3& position, const Quate
 
 SceneObject* InstantiateDormant(const Template& t, Scene& scene) {
   SceneObject* root = Build(t, scene, nullptr);
-  if (root) root->SetActive(false);  // still waiting for Awaken: no hook runs
+  if (!root) return nullptr;
+  root->SetActive(false);  // still waiting for Awaken: no hook runs
+  root->PrepareDormant();
   return root;
 }
 

@@ -70,6 +70,8 @@ class Transform : public Trackable {
   int childCount() const { return static_cast<int>(children_.size()); }
   Transform* GetChild(int i) const { return children_[i]; }
   const std::vector<Transform*>& children() const { return children_; }
+  /// Room for this many more children, for one that will be parented here in play.
+  void ReserveChildren(size_t more) { children_.reserve(children_.size() + more); }
   /// Child by name, or by a path of names separated by '/'; nullptr when absent.
   Transform* Find(std::string_view path) const;
   bool IsChildOf(const Transform& ancestor) const;

@@ -72,6 +72,14 @@ void Collider2D::OnEnable() {
   Build();
 }
 
+void Collider2D::PrepareDormant() {
+  // Room for the fixtures the first wake makes; the world makes room for the collider itself.
+  ScratchShapeSet scratch;
+  BuildShapes(MakeFrame(), scratch.get());
+  fixtures_.reserve(scratch.get().pieces.size());
+  if (Physics2DWorld* w = Physics2DWorld::Current()) w->ExpectColliders(1);
+}
+
 void Collider2D::OnDisable() {
   if (!world_) return;
   Physics2DWorld* w = world_;
@@ -140,7 +148,8 @@ void Collider2D::Build() {
     ownBody_ = true;
   }
   ShapeFrame frame = MakeFrame();
-  ShapeSet set;
+  ScratchShapeSet scratch;
+  ShapeSet& set = scratch.get();
   BuildShapes(frame, set);
   b2FixtureDef def;
   def.density = std::max(0.0f, density_);
@@ -158,7 +167,8 @@ void Collider2D::Build() {
 void Collider2D::Refit() {
   if (!body_) return;
   ShapeFrame frame = MakeFrame();
-  ShapeSet set;
+  ScratchShapeSet scratch;
+  ShapeSet& set = scratch.get();
   BuildShapes(frame, set);
   bool same = set.pieces.size() == fixtures_.size();
   for (size_t i = 0; same && i < fixtures_.size(); ++i) {

@@ -55,6 +55,7 @@ class Collider2D : public Component {
   uint32_t id() const { return id_; }
 
   void Fields(FieldVisitor& v) override;
+  void PrepareDormant() override;
   void OnEnable() override;
   void OnDisable() override;
 

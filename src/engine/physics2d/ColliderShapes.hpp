@@ -10,6 +10,7 @@
 
 #include <vector>
 
+#include "engine/core/ScratchList.hpp"
 #include "engine/core/Vector.hpp"
 
 namespace engine {
@@ -58,6 +59,24 @@ struct ShapeSet {
 
   /// Mass data of the whole set at this density (about the body origin).
   b2MassData MassAt(float density) const;
+};
+
+/// A ShapeSet whose pieces' room is kept between builds, so re-making shapes in play allocates
+/// nothing once it has grown (nested builds take their own room).
+class ScratchShapeSet {
+ public:
+  ScratchShapeSet() { set_.pieces.swap(room_.get()); }
+  ~ScratchShapeSet() {
+    set_.pieces.clear();
+    set_.pieces.swap(room_.get());
+  }
+  ScratchShapeSet(const ScratchShapeSet&) = delete;
+  ScratchShapeSet& operator=(const ScratchShapeSet&) = delete;
+  ShapeSet& get() { return set_; }
+
+ private:
+  ScratchList<ShapePiece> room_;
+  ShapeSet set_;
 };
 
 /// Area of a polygon; positive when counter-clockwise.

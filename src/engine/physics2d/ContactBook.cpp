@@ -52,6 +52,24 @@ uint64_t ContactBook::Key(const Collider2D& a, const Collider2D& b) {
   return (lo << 32) | hi;
 }
 
+void ContactBook::Reserve(size_t pairs) {
+  if (pairs <= room_) return;
+  room_ = pairs;
+  pairs_.reserve(pairs);
+  spareNodes_.reserve(pairs);
+  // Pairs that end between two deliveries leave holes until the next one closes them.
+  order_.reserve(2 * pairs);
+  queue_.reserve(pairs);
+  // Script exits delivered from inside a callback nest a round or two.
+  while (rounds_.size() < kReservedRounds) rounds_.emplace_back();
+  for (auto& round : rounds_) round.reserve(pairs);
+  while (pairs_.size() + spareNodes_.size() < pairs) {
+    auto it = pairs_.try_emplace(0).first;  // no pair has key 0: collider ids start at 1
+    it->second.contacts.reserve(kContactsPerPair);
+    spareNodes_.push_back(pairs_.extract(it));
+  }
+}
+
 bool ContactBook::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
   Collider2D* a = ColliderOf(fa);
   Collider2D* b = ColliderOf(fb);
@@ -207,14 +225,14 @@ void ContactBook::RunQueue() {
   // Callbacks may end more contacts; their exits are queued and handled in a later round (or
   // at once by a nested delivery).
   while (!queue_.empty()) {
-    // The queue swaps buffers with the spare instead of giving its own away, so the steady
-    // state allocates nothing. A nested round finds the spare taken and makes its own.
-    std::vector<Event> events = std::move(spare_);
-    spare_.clear();
+    // The queue swaps buffers with this level's round instead of giving its own away, so the
+    // steady state allocates nothing.
+    if (roundDepth_ == rounds_.size()) rounds_.emplace_back();
+    std::vector<Event>& events = rounds_[roundDepth_++];
     events.swap(queue_);
     for (const Event& e : events) Deliver(e);
     events.clear();
-    if (events.capacity() > spare_.capacity()) spare_ = std::move(events);
+    --roundDepth_;
   }
 }
 

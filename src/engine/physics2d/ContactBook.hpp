@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <unordered_map>
 #include <vector>
 
@@ -28,7 +29,11 @@ class Scene;
 
 class ContactBook final : public b2ContactListener, public b2ContactFilter {
  public:
-  explicit ContactBook(Physics2DWorld& world) : world_(world) {}
+  explicit ContactBook(Physics2DWorld& world) : world_(world) { Reserve(kMinRoom); }
+
+  /// Room for this many touching pairs (nodes, contact lists, queue entries), so contacts that
+  /// begin and end in play allocate nothing until the world outgrows it.
+  void Reserve(size_t pairs);
 
   bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
   void BeginContact(b2Contact* contact) override;
@@ -45,6 +50,10 @@ class ContactBook final : public b2ContactListener, public b2ContactFilter {
   void SetUnloadingScene(const Scene* s) { unloading_ = s; }
 
  private:
+  static constexpr size_t kMinRoom = 256;
+  static constexpr size_t kContactsPerPair = 4;  // pieces of one collider touching another
+  static constexpr size_t kReservedRounds = 3;
+
   struct Pair {
     uint64_t serial = 0;
     Ref<Collider2D> a, b;  // a has the lower id
@@ -84,7 +93,11 @@ class ContactBook final : public b2ContactListener, public b2ContactFilter {
   // Pairs only begin inside b2World::Step, so while callbacks run this only gains holes.
   std::vector<Pair*> order_;
   std::vector<Event> queue_;
-  std::vector<Event> spare_;  // a drained queue's buffer, kept for the next round
+  // The buffer each nesting level of RunQueue drains, swapped with the queue's, so every buffer
+  // keeps its room (a deque: deeper levels never move the ones in use).
+  std::deque<std::vector<Event>> rounds_;
+  size_t roundDepth_ = 0;
+  size_t room_ = 0;
   uint64_t nextSerial_ = 1;
   uint64_t step_ = 0;
   const Scene* unloading_ = nullptr;

@@ -34,13 +34,13 @@ float VisibleRadius(const b2Shape* s) { return s->GetType() == b2Shape::e_circle
 
 class Candidates final : public b2QueryCallback {
  public:
-  explicit Candidates(LayerMask mask) : mask_(mask) {}
+  Candidates(LayerMask mask, std::vector<b2Fixture*>& found) : found(found), mask_(mask) { found.clear(); }
   bool ReportFixture(b2Fixture* f) override {
     Collider2D* c = ColliderOf(f);
     if (c && InMask(c, mask_) && std::find(found.begin(), found.end(), f) == found.end()) found.push_back(f);
     return true;
   }
-  std::vector<b2Fixture*> found;
+  std::vector<b2Fixture*>& found;
 
  private:
   LayerMask mask_;
@@ -68,13 +68,15 @@ class NearestRay final : public b2RayCastCallback {
   LayerMask mask_;
 };
 
-std::vector<b2Fixture*> FixturesIn(const b2World& w, b2Vec2 lo, b2Vec2 hi, LayerMask mask) {
-  Candidates q(mask);
+// Fills out (the world's scratch list, which keeps its room) with the candidates in the box.
+const std::vector<b2Fixture*>& FixturesIn(const b2World& w, b2Vec2 lo, b2Vec2 hi, LayerMask mask,
+                                          std::vector<b2Fixture*>& out) {
+  Candidates q(mask, out);
   b2AABB box;
   box.lowerBound = lo;
   box.upperBound = hi;
   w.QueryAABB(&q, box);
-  return std::move(q.found);
+  return out;
 }
 
 // A proxy of a chain child points into its own buffer, so copies must be re-pointed.
@@ -229,7 +231,7 @@ RaycastHit2D Physics2DWorld::CircleCast(Vector2 origin, float radius, Vector2 di
   b2Fixture* best = nullptr;
   int32 bestChild = 0;
   float bestLambda = 2.0f;
-  for (b2Fixture* f : FixturesIn(*world_, lo, hi, mask)) {
+  for (b2Fixture* f : FixturesIn(*world_, lo, hi, mask, castScratch_)) {
     const b2Transform& xf = f->GetBody()->GetTransform();
     for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child) {
       b2DistanceProxy target;
@@ -282,7 +284,7 @@ Collider2D* Physics2DWorld::OverlapCircle(Vector2 center, float radius, LayerMas
   if (!b2conv::Finite(center) || !std::isfinite(radius)) return nullptr;
   if (!(radius > 0.0f)) return OverlapPoint(center, mask);
   b2Vec2 c = b2conv::ToB2(center), r(radius, radius);
-  for (b2Fixture* f : FixturesIn(*world_, c - r, c + r, mask)) {
+  for (b2Fixture* f : FixturesIn(*world_, c - r, c + r, mask, castScratch_)) {
     const b2Transform& xf = f->GetBody()->GetTransform();
     for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child) {
       b2DistanceProxy target;

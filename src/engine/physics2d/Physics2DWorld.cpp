@@ -23,6 +23,15 @@ namespace engine {
 namespace {
 Physics2DWorld* g_current = nullptr;
 
+// Contact pairs kept in store per collider: most touch a few others at once.
+constexpr size_t kPairsPerCollider = 2;
+
+// Grows geometrically, so many small expectations do not each move the list.
+template <class V>
+void GrowTo(V& list, size_t n) {
+  if (n > list.capacity()) list.reserve(std::max(n, 2 * list.capacity()));
+}
+
 Pose ProvideDrawPose(const Transform& t, float fraction) {
   if (g_current) return g_current->DrawPoseOf(t, fraction);
   return {t.position(), t.rotation()};
@@ -61,6 +70,7 @@ Physics2DWorld::Physics2DWorld(Engine& engine, Physics2DSettings settings) : eng
   world_ = std::make_unique<b2World>(b2conv::ToB2(settings_.gravity));
   world_->SetAllowSleeping(settings_.allowSleep);
   contacts_ = std::make_unique<ContactBook>(*this);
+  castScratch_.reserve(64);
   destruction_ = std::make_unique<WorldDestructionListener>();
   world_->SetContactFilter(contacts_.get());
   world_->SetContactListener(contacts_.get());
@@ -114,15 +124,42 @@ void Physics2DWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
 
 size_t Physics2DWorld::touchingPairs() const { return contacts_->touchingPairs(); }
 
+void Physics2DWorld::ExpectBodies(size_t count, bool interpolating) {
+  expectedBodies_ += count;
+  GrowTo(bodies_, bodies_.size() + expectedBodies_);
+  GrowTo(writeOrder_, bodies_.capacity());
+  if (!interpolating) return;
+  GrowTo(spareInterpolating_, spareInterpolating_.size() + interpolating_.size() + count);
+  for (size_t i = 0; i < count; ++i) {
+    auto it = interpolating_.try_emplace(nullptr).first;  // no transform sits at nullptr
+    spareInterpolating_.push_back(interpolating_.extract(it));
+  }
+  interpolating_.reserve(interpolating_.size() + spareInterpolating_.size());
+}
+
+void Physics2DWorld::ExpectColliders(size_t count) {
+  expectedColliders_ += count;
+  GrowTo(colliders_, colliders_.size() + expectedColliders_);
+  MakeColliderRoom();
+}
+
+void Physics2DWorld::MakeColliderRoom() {
+  contacts_->Reserve(kPairsPerCollider * std::max(colliders_.size() + expectedColliders_, colliders_.capacity()));
+}
+
 void Physics2DWorld::AddBody(Rigidbody2D* rb) {
   AddIndexed(bodies_, rb);
+  GrowTo(writeOrder_, bodies_.capacity());
   writeOrderStale_ = true;
 }
 void Physics2DWorld::RemoveBody(Rigidbody2D* rb) {
   RemoveIndexed(bodies_, rb);
   writeOrderStale_ = true;
 }
-void Physics2DWorld::AddCollider(Collider2D* c) { AddIndexed(colliders_, c); }
+void Physics2DWorld::AddCollider(Collider2D* c) {
+  AddIndexed(colliders_, c);
+  MakeColliderRoom();
+}
 void Physics2DWorld::RemoveCollider(Collider2D* c) { RemoveIndexed(colliders_, c); }
 void Physics2DWorld::AddJoint(HingeJoint2D* j) {
   AddIndexed(joints_, j);
@@ -137,14 +174,31 @@ void Physics2DWorld::RemoveJoint(HingeJoint2D* j) {
 void Physics2DWorld::UpdateBreakable(HingeJoint2D* j) {
   const bool listed = std::find(breakable_.begin(), breakable_.end(), j) != breakable_.end();
   const bool breaks = j->worldIndex_ >= 0 && j->breakForce_ < FLT_MAX;
-  if (breaks && !listed) breakable_.push_back(j);
+  if (breaks && !listed) {
+    breakable_.push_back(j);
+    GrowTo(brokenJoints_, breakable_.size());
+  }
   else if (!breaks && listed) breakable_.erase(std::remove(breakable_.begin(), breakable_.end(), j), breakable_.end());
 }
 
 void Physics2DWorld::SetInterpolating(Rigidbody2D* rb, bool on) {
-  if (on) interpolating_[&rb->transform()] = rb;
-  else if (auto it = interpolating_.find(&rb->transform()); it != interpolating_.end() && it->second == rb)
-    interpolating_.erase(it);
+  const Transform* t = &rb->transform();
+  if (on) {
+    if (auto it = interpolating_.find(t); it != interpolating_.end()) {
+      it->second = rb;
+    } else if (!spareInterpolating_.empty()) {
+      auto node = std::move(spareInterpolating_.back());
+      spareInterpolating_.pop_back();
+      node.key() = t;
+      node.mapped() = rb;
+      interpolating_.insert(std::move(node));
+    } else {
+      interpolating_.emplace(t, rb);
+      GrowTo(spareInterpolating_, interpolating_.size());  // room for the node when it leaves
+    }
+  } else if (auto it = interpolating_.find(t); it != interpolating_.end() && it->second == rb) {
+    spareInterpolating_.push_back(interpolating_.extract(it));
+  }
 }
 
 void Physics2DWorld::RetryPendingJoints() {

@@ -76,6 +76,11 @@ class Physics2DWorld final : public EngineSystem {
   /// body), see DrawPose.hpp.
   Pose DrawPoseOf(const Transform& t, float fraction) const;
 
+  /// Room for bodies and colliders that instances built ahead of use (pool reserves) add when
+  /// they first wake, so that wake allocates nothing here.
+  void ExpectBodies(size_t count, bool interpolating);
+  void ExpectColliders(size_t count);
+
   uint64_t stepCount() const { return stepCount_; }
   size_t bodyCount() const { return bodies_.size(); }
   size_t touchingPairs() const;
@@ -118,6 +123,8 @@ class Physics2DWorld final : public EngineSystem {
   void WriteBack();
   void SortWriteOrder();
   static void WritePose(Transform& t, const Vector3& pos, const Quaternion& q, bool planar);
+  /// Room in the lists that follow the colliders (contact pairs) for what is live and expected.
+  void MakeColliderRoom();
   bool LayerAllowed(int layer, LayerMask mask) const { return layer >= 0 && layer < 32 && ((mask >> layer) & 1u); }
 
   Engine* engine_;
@@ -132,7 +139,11 @@ class Physics2DWorld final : public EngineSystem {
   std::vector<HingeJoint2D*> joints_;
   std::vector<HingeJoint2D*> breakable_;  // joints_ with a finite break force
   bool jointsWaiting_ = false;            // some hinge in joints_ may lack its Box2D joint
-  std::unordered_map<const Transform*, Rigidbody2D*> interpolating_;
+  using InterpolatingMap = std::unordered_map<const Transform*, Rigidbody2D*>;
+  InterpolatingMap interpolating_;
+  std::vector<InterpolatingMap::node_type> spareInterpolating_;  // nodes kept for the next entries
+  size_t expectedBodies_ = 0, expectedColliders_ = 0;
+  mutable std::vector<b2Fixture*> castScratch_;  // candidates of a cast (queries never nest)
   std::vector<Rigidbody2D*> writeOrder_;  // bodies_ by depth in the hierarchy
   bool writeOrderStale_ = false;
   std::vector<HingeJoint2D*> brokenJoints_;  // scratch of FixedStep

@@ -64,6 +64,13 @@ void Rigidbody2D::OnEnable() {
   SnapInterpolation();
 }
 
+void Rigidbody2D::PrepareDormant() {
+  size_t below = 0;
+  gameObject().ForEachComponentInChildren<Collider2D>([&below](Collider2D&) { ++below; }, true);
+  colliders_.reserve(below);
+  if (Physics2DWorld* w = Physics2DWorld::Current()) w->ExpectBodies(1, interpolation_);
+}
+
 void Rigidbody2D::OnDisable() {
   if (!body_) return;
   ApplyEnabled();
@@ -99,8 +106,10 @@ void Rigidbody2D::CreateBody() {
 }
 
 void Rigidbody2D::ClaimColliders() {
-  for (Collider2D* c : gameObject().GetComponentsInChildren<Collider2D>())
-    if (c->world_ == world_ && c->attached_ != this && c->FindBody() == this) c->Build();
+  // Build only re-makes Box2D fixtures: the subtree's components stay as they are.
+  gameObject().ForEachComponentInChildren<Collider2D>([this](Collider2D& c) {
+    if (c.world_ == world_ && c.attached_ != this && c.FindBody() == this) c.Build();
+  });
 }
 
 void Rigidbody2D::DestroyBody() {

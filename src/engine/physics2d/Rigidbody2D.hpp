@@ -122,6 +122,7 @@ class Rigidbody2D final : public Component {
   b2Body* b2body() const { return body_; }
 
   void Fields(FieldVisitor& v) override;
+  void PrepareDormant() override;
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;

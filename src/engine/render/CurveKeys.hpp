@@ -25,4 +25,16 @@ inline AnimationCurve CurveFromKeys(const std::vector<CurveKey>& keys) {
   return AnimationCurve(std::move(frames));
 }
 
+/// Whether curve holds exactly these keys (so a rebuild from them would change nothing).
+inline bool CurveHoldsKeys(const AnimationCurve& curve, const std::vector<CurveKey>& keys) {
+  const std::vector<Keyframe>& held = curve.keys();
+  if (held.size() != keys.size()) return false;
+  for (size_t i = 0; i < keys.size(); ++i) {
+    const Keyframe& h = held[i];
+    const CurveKey& k = keys[i];
+    if (h.time != k.time || h.value != k.value || h.inTangent != k.inTangent || h.outTangent != k.outTangent) return false;
+  }
+  return true;
+}
+
 }  // namespace engine

@@ -49,8 +49,16 @@ void ParticleSystem::Fields(FieldVisitor& v) {
   v("look", look);
 }
 
-void ParticleSystem::Awake() {
+void ParticleSystem::PrepareDormant() {
   if (!sizeOverLifetimeKeys.empty()) sizeOverLifetime = CurveFromKeys(sizeOverLifetimeKeys);
+  Reserve();
+}
+
+void ParticleSystem::Awake() {
+  // A reserved instance built its curve already; keys changed since then (or a curve set in
+  // code) still win.
+  if (!sizeOverLifetimeKeys.empty() && !CurveHoldsKeys(sizeOverLifetime, sizeOverLifetimeKeys))
+    sizeOverLifetime = CurveFromKeys(sizeOverLifetimeKeys);
   rng_.Seed(randomSeed != 0 ? static_cast<std::uint64_t>(static_cast<std::uint32_t>(randomSeed))
                             : Random::Source().NextUInt());
   Reserve();

@@ -108,6 +108,7 @@ class ParticleSystem final : public Renderer {
   static inline Vector3 gravity{0.0f, -9.81f, 0.0f};
 
   void Fields(FieldVisitor& v) override;
+  void PrepareDormant() override;
   void Awake() override;
   void Update() override;
   void Draw(RenderContext& context) override;

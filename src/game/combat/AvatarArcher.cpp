@@ -90,6 +90,9 @@ void AvatarArcher::Awake() {
   teleportIcons.reserve(2);
   landSubscriptions_.reserve(16);
   ReservePooled(arrowPrefab, arrowReserve, *this);
+  // The nocked arrow hangs on the anchor, or on the torso when out of arrows.
+  if (Transform* anchor = arrowAnchor.get()) anchor->ReserveChildren(1);
+  if (Torso()) Torso()->transform().ReserveChildren(1);
   if (engine::LineRenderer* line = aimLine.get()) {
     line->SetPositionCount(kLinePointCount);
     if (engine::SpriteRenderer* marker = aimHitMarker.get()) {

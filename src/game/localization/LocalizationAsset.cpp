@@ -133,6 +133,7 @@ std::unique_ptr<LocalizationData> ParseLocalizationAsset(std::string_view text, 
       for (std::size_t i = 0; i < entries.size(); ++i)
         data->locEntries.push_back(ReadEntry(entries[i], "locEntries[" + std::to_string(i) + "]"));
     }
+    data->BuildLookups();
     return data;
   } catch (const Bad& bad) {
     error = bad.message;

@@ -28,10 +28,21 @@ bool LocalizationData::HasLoc(const std::string& id) { return Find(id) != nullpt
 
 Language LocalizationData::CurrentLanguage() { return LocManager::CurrentLanguage(); }
 
+void LocalizationData::BuildLookups() {
+  _entriesMap.clear();
+  _entriesMap.reserve(locEntries.size());
+  for (std::size_t i = 0; i < locEntries.size(); ++i) _entriesMap.emplace(locEntries[i].ID, i);  // first wins
+  entriesMapBuilt_ = true;
+  mappedEntries_ = locEntries.size();
+  for (LocEntry& e : locEntries) e.PopulateMap();
+}
+
 LocEntry* LocalizationData::Find(const std::string& id) {
-  if (!entriesMapBuilt_) {
+  if (!entriesMapBuilt_ || mappedEntries_ != locEntries.size()) {
+    _entriesMap.clear();
     for (std::size_t i = 0; i < locEntries.size(); ++i) _entriesMap.emplace(locEntries[i].ID, i);  // first wins
     entriesMapBuilt_ = true;
+    mappedEntries_ = locEntries.size();
   }
   const auto it = _entriesMap.find(id);
   return it != _entriesMap.end() && it->second < locEntries.size() ? &locEntries[it->second] : nullptr;
@@ -94,6 +105,7 @@ bool LocalizationData::ParseFromJSONString(std::string_view jsonString, LocImpor
     if (!seen.emplace(entry.ID, true).second) r.duplicateIds.push_back(entry.ID);
     locEntries.push_back(std::move(entry));
   }
+  BuildLookups();
   return true;
 }
 

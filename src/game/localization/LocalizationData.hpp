@@ -57,12 +57,16 @@ class LocalizationData {
   /// Columns). Elements that are no object or have no ID are dropped; a document whose root is
   /// no array fails and leaves the entries empty.
   bool ParseFromJSONString(std::string_view jsonString, LocImportReport* report = nullptr);
+  /// Builds the ID lookup and every entry's language map now (at load) rather than on the first
+  /// lookup in play. Entries added later are still found: the lookup is rebuilt when stale.
+  void BuildLookups();
 
  private:
   LocEntry* Find(const std::string& id);
 
   std::unordered_map<std::string, std::size_t> _entriesMap;  // ID -> index into locEntries
   bool entriesMapBuilt_ = false;
+  std::size_t mappedEntries_ = 0;  // locEntries.size() when _entriesMap was built
   // Member pointers, so a copied table points into its own font sets.
   std::map<Language, TMPFontMaterialMap LocalizationData::*> _languageFontMap;
 };
