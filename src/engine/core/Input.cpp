@@ -6,6 +6,12 @@ namespace engine {
 
 namespace {
 struct State {
+  // Room for a busy frame of presses, so the first ones in play allocate nothing.
+  State() {
+    queued.reserve(16);
+    frame.reserve(16);
+    touches.reserve(10);
+  }
   std::vector<PointerEvent> queued, frame;
   std::vector<KeyEvent> queuedKeys;
   std::vector<Touch> touches;

@@ -76,7 +76,8 @@ void Collider2D::PrepareDormant() {
   // Room for the fixtures the first wake makes; the world makes room for the collider itself.
   ScratchShapeSet scratch;
   BuildShapes(MakeFrame(), scratch.get());
-  fixtures_.reserve(scratch.get().pieces.size());
+  // At least one: a size a script sets when the object wakes may give no shape yet.
+  fixtures_.reserve(std::max<size_t>(1, scratch.get().pieces.size()));
   if (Physics2DWorld* w = Physics2DWorld::Current()) w->ExpectColliders(1);
 }
 

@@ -17,12 +17,15 @@ bool InRange(b2Vec2 p) { return p.IsValid() && std::fabs(p.x) <= kMaxExtent && s
 
 // Convex hull (counter-clockwise, collinear points dropped) after welding points closer than
 // Box2D's own weld distance, so b2PolygonShape::Set never meets a case it asserts on.
-std::vector<b2Vec2> Hull(const b2Vec2* points, int count) {
+// Into h, which is left empty when there is no hull. Scratch room: shapes are re-made in play.
+void Hull(const b2Vec2* points, int count, std::vector<b2Vec2>& h) {
   const float weld = 0.5f * b2_linearSlop;
-  std::vector<b2Vec2> ps;
+  h.clear();
+  ScratchList<b2Vec2> scratch;
+  std::vector<b2Vec2>& ps = scratch.get();
   for (int i = 0; i < count; ++i) {
     const b2Vec2& p = points[i];
-    if (!InRange(p)) return {};
+    if (!InRange(p)) return;
     bool unique = true;
     for (const b2Vec2& q : ps)
       if (b2DistanceSquared(p, q) < weld * weld * 4.0f) {
@@ -31,10 +34,10 @@ std::vector<b2Vec2> Hull(const b2Vec2* points, int count) {
       }
     if (unique) ps.push_back(p);
   }
-  if (ps.size() < 3) return {};
+  if (ps.size() < 3) return;
   std::sort(ps.begin(), ps.end(), [](const b2Vec2& a, const b2Vec2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
   auto cross = [](const b2Vec2& o, const b2Vec2& a, const b2Vec2& b) { return b2Cross(a - o, b - o); };
-  std::vector<b2Vec2> h(ps.size() * 2);
+  h.resize(ps.size() * 2);
   size_t k = 0;
   for (size_t i = 0; i < ps.size(); ++i) {
     while (k >= 2 && cross(h[k - 2], h[k - 1], ps[i]) <= 0.0f) --k;
@@ -45,7 +48,6 @@ std::vector<b2Vec2> Hull(const b2Vec2* points, int count) {
     h[k++] = ps[i];
   }
   h.resize(k > 0 ? k - 1 : 0);
-  return h;
 }
 
 void Accumulate(b2MassData& acc, float mass, b2Vec2 center, float inertiaAboutOrigin) {
@@ -78,12 +80,15 @@ void ShapeSet::AddCircle(b2Vec2 center, float radius) {
 }
 
 bool ShapeSet::AddPolygon(const b2Vec2* points, int count) {
-  std::vector<b2Vec2> h = Hull(points, count);
+  ScratchList<b2Vec2> hull, fan;
+  std::vector<b2Vec2>& h = hull.get();
+  Hull(points, count, h);
   if (h.size() < 3 || SignedArea(h) < kMinArea) return false;
   // A hull with more vertices than Box2D takes is cut into a fan of convex pieces.
   size_t start = 1;
+  std::vector<b2Vec2>& piece = fan.get();
   while (start + 1 < h.size()) {
-    std::vector<b2Vec2> piece{h[0]};
+    piece.assign(1, h[0]);
     size_t end = std::min(h.size(), start + b2_maxPolygonVertices - 1);
     for (size_t i = start; i < end; ++i) piece.push_back(h[i]);
     start = end - 1;

@@ -13,6 +13,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/physics2d/Box2DConvert.hpp"
+#include "engine/physics2d/Box2DRoom.hpp"
 #include "engine/physics2d/Collider2D.hpp"
 #include "engine/physics2d/ContactBook.hpp"
 #include "engine/physics2d/HingeJoint2D.hpp"
@@ -23,8 +24,12 @@ namespace engine {
 namespace {
 Physics2DWorld* g_current = nullptr;
 
-// Contact pairs kept in store per collider: most touch a few others at once.
+// Room kept per collider: touching collider pairs (most touch a few others at once), Box2D
+// contacts (fixture pairs whose boxes overlap) and broad-phase candidates of one step.
 constexpr size_t kPairsPerCollider = 2;
+constexpr size_t kContactsPerCollider = 4;
+constexpr size_t kCandidatesPerCollider = 8;
+constexpr size_t kMinColliderRoom = 64;
 
 // Grows geometrically, so many small expectations do not each move the list.
 template <class V>
@@ -71,6 +76,7 @@ Physics2DWorld::Physics2DWorld(Engine& engine, Physics2DSettings settings) : eng
   world_->SetAllowSleeping(settings_.allowSleep);
   contacts_ = std::make_unique<ContactBook>(*this);
   castScratch_.reserve(64);
+  MakeColliderRoom();
   destruction_ = std::make_unique<WorldDestructionListener>();
   world_->SetContactFilter(contacts_.get());
   world_->SetContactListener(contacts_.get());
@@ -144,7 +150,13 @@ void Physics2DWorld::ExpectColliders(size_t count) {
 }
 
 void Physics2DWorld::MakeColliderRoom() {
-  contacts_->Reserve(kPairsPerCollider * std::max(colliders_.size() + expectedColliders_, colliders_.capacity()));
+  const size_t colliders = std::max({colliders_.size() + expectedColliders_, colliders_.capacity(), kMinColliderRoom});
+  contacts_->Reserve(kPairsPerCollider * colliders);
+  if (colliders <= box2dRoomFor_) return;
+  // Geometric, as the room is made again only when the colliders outgrow it.
+  box2dRoomFor_ = std::max(colliders, 2 * box2dRoomFor_);
+  b2room::ReserveContacts(*world_, static_cast<int>(kContactsPerCollider * box2dRoomFor_));
+  b2room::ReservePairs(*world_, static_cast<int>(kCandidatesPerCollider * box2dRoomFor_));
 }
 
 void Physics2DWorld::AddBody(Rigidbody2D* rb) {

@@ -143,6 +143,7 @@ class Physics2DWorld final : public EngineSystem {
   InterpolatingMap interpolating_;
   std::vector<InterpolatingMap::node_type> spareInterpolating_;  // nodes kept for the next entries
   size_t expectedBodies_ = 0, expectedColliders_ = 0;
+  size_t box2dRoomFor_ = 0;  // colliders the room in Box2D's own buffers was made for
   mutable std::vector<b2Fixture*> castScratch_;  // candidates of a cast (queries never nest)
   std::vector<Rigidbody2D*> writeOrder_;  // bodies_ by depth in the hierarchy
   bool writeOrderStale_ = false;

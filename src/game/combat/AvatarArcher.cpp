@@ -299,8 +299,8 @@ void AvatarArcher::ShootArrow() {
     ChangeArrowCount(-1);
     if (consecutiveHits >= hotComboCounter) {
       Vector3 p = a->transform().position();
-      auto* trail = dynamic_cast<AttachableEffectObject*>(
-          EffectsManager::CreateEffect("arrow_combo_trail", p, Quaternion::identity()));
+      static const std::string kComboTrail = "arrow_combo_trail";  // too long to pass without a heap copy
+      auto* trail = dynamic_cast<AttachableEffectObject*>(EffectsManager::CreateEffect(kComboTrail, p, Quaternion::identity()));
       if (trail) {
         trail->AttachTo(&a->transform());
         a->AddFollowerEffect(trail);
