@@ -2,8 +2,11 @@
 
 #include <box2d/b2_block_allocator.h>
 #include <box2d/b2_broad_phase.h>
+#include <box2d/b2_circle_shape.h>
 #include <box2d/b2_contact.h>
 #include <box2d/b2_contact_manager.h>
+#include <box2d/b2_fixture.h>
+#include <box2d/b2_polygon_shape.h>
 #include <box2d/b2_settings.h>
 #include <box2d/b2_world.h>
 
@@ -37,6 +40,14 @@ template struct Expose<PairCount, &b2BroadPhase::m_pairCount>;
 
 // The manager is only handed out const; the world it belongs to is not.
 b2ContactManager& Manager(b2World& world) { return const_cast<b2ContactManager&>(world.GetContactManager()); }
+
+// Taking blocks and giving them back leaves them on the allocator's free list.
+void ReserveBlocks(b2BlockAllocator& allocator, int32 size, int count) {
+  if (count <= 0) return;
+  std::vector<void*> blocks(static_cast<size_t>(count));
+  for (void*& b : blocks) b = allocator.Allocate(size);
+  for (void* b : blocks) allocator.Free(b, size);
+}
 }  // namespace
 
 void ReservePairs(b2World& world, int pairs) {
@@ -54,13 +65,15 @@ void ReservePairs(b2World& world, int pairs) {
 
 void ReserveContacts(b2World& world, int contacts) {
   b2ContactManager& cm = Manager(world);
-  const int more = contacts - cm.m_contactCount;
-  if (more <= 0) return;
-  // Taking blocks and giving them back leaves them on the allocator's free list.
-  constexpr int32 kSize = static_cast<int32>(sizeof(b2Contact));
-  std::vector<void*> blocks(static_cast<size_t>(more));
-  for (void*& b : blocks) b = cm.m_allocator->Allocate(kSize);
-  for (void* b : blocks) cm.m_allocator->Free(b, kSize);
+  ReserveBlocks(*cm.m_allocator, static_cast<int32>(sizeof(b2Contact)), contacts - cm.m_contactCount);
+}
+
+void ReserveFixtures(b2World& world, int fixtures) {
+  b2BlockAllocator& allocator = *Manager(world).m_allocator;
+  ReserveBlocks(allocator, static_cast<int32>(sizeof(b2Fixture)), fixtures);
+  ReserveBlocks(allocator, static_cast<int32>(sizeof(b2FixtureProxy)), fixtures);
+  ReserveBlocks(allocator, static_cast<int32>(sizeof(b2PolygonShape)), fixtures);
+  ReserveBlocks(allocator, static_cast<int32>(sizeof(b2CircleShape)), fixtures);
 }
 
 }  // namespace engine::b2room

@@ -10,5 +10,7 @@ namespace engine::b2room {
 void ReservePairs(b2World& world, int pairs);
 /// The world's block allocator holds room for this many contacts at once.
 void ReserveContacts(b2World& world, int contacts);
+/// Room for this many more fixtures of one child each (the fixture, its shape, its proxy).
+void ReserveFixtures(b2World& world, int fixtures);
 
 }  // namespace engine::b2room

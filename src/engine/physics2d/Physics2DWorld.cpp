@@ -29,6 +29,7 @@ Physics2DWorld* g_current = nullptr;
 constexpr size_t kPairsPerCollider = 2;
 constexpr size_t kContactsPerCollider = 4;
 constexpr size_t kCandidatesPerCollider = 8;
+constexpr size_t kFixturesPerCollider = 2;  // capsules and rounded boxes are made of several
 constexpr size_t kMinColliderRoom = 64;
 
 // Grows geometrically, so many small expectations do not each move the list.
@@ -157,6 +158,7 @@ void Physics2DWorld::MakeColliderRoom() {
   box2dRoomFor_ = std::max(colliders, 2 * box2dRoomFor_);
   b2room::ReserveContacts(*world_, static_cast<int>(kContactsPerCollider * box2dRoomFor_));
   b2room::ReservePairs(*world_, static_cast<int>(kCandidatesPerCollider * box2dRoomFor_));
+  b2room::ReserveFixtures(*world_, static_cast<int>(kFixturesPerCollider * box2dRoomFor_));
 }
 
 void Physics2DWorld::AddBody(Rigidbody2D* rb) {
