@@ -23,7 +23,15 @@ Quaternion Unit(const Quaternion& q) {
 void Transform::MarkDirty() {
   dirty_ = true;
   hasChanged = true;
-  for (Transform* c : children_) c->MarkDirty();
+  // Most children are leaves (limbs, sprites): mark them here rather than one call each.
+  for (Transform* c : children_) {
+    if (c->children_.empty()) {
+      c->dirty_ = true;
+      c->hasChanged = true;
+    } else {
+      c->MarkDirty();
+    }
+  }
 }
 
 void Transform::Recompute() const {

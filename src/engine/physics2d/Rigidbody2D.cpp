@@ -360,15 +360,6 @@ void Rigidbody2D::SnapInterpolation() {
   prevA_ = curA_ = body_->GetAngle();
 }
 
-void Rigidbody2D::RecordPose() {
-  prevX_ = curX_;
-  prevY_ = curY_;
-  prevA_ = curA_;
-  curX_ = body_->GetPosition().x;
-  curY_ = body_->GetPosition().y;
-  curA_ = body_->GetAngle();
-}
-
 Pose2D Rigidbody2D::InterpolatedPose(float fraction) const {
   if (!body_) return {position(), rotation()};
   float f = Mathf::Clamp01(fraction);

@@ -153,7 +153,15 @@ class Rigidbody2D final : public Component {
   void PushFromTransform(float dt);
   void PrepareMove(float dt);
   void FinishMove();
-  void RecordPose();
+  /// The body's pose after a step (inline: the write-back runs it for every body).
+  void RecordPose(float x, float y, float a) {
+    prevX_ = curX_;
+    prevY_ = curY_;
+    prevA_ = curA_;
+    curX_ = x;
+    curY_ = y;
+    curA_ = a;
+  }
 
   // Read by every step: together, right after the component's own fields.
   b2Body* body_ = nullptr;
