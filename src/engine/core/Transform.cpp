@@ -20,17 +20,11 @@ Quaternion Unit(const Quaternion& q) {
 }
 }  // namespace
 
-void Transform::MarkDirty() {
-  dirty_ = true;
-  hasChanged = true;
-  // Most children are leaves (limbs, sprites): mark them here rather than one call each.
+void Transform::MarkChildrenDirty() {
   for (Transform* c : children_) {
-    if (c->children_.empty()) {
-      c->dirty_ = true;
-      c->hasChanged = true;
-    } else {
-      c->MarkDirty();
-    }
+    c->dirty_ = true;
+    c->hasChanged = true;
+    if (!c->children_.empty()) c->MarkChildrenDirty();
   }
 }
 

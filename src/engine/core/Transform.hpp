@@ -91,7 +91,13 @@ class Transform : public Trackable {
     localRotation_ = q;
     MarkDirty();
   }
-  void MarkDirty();
+  void MarkDirty() {
+    dirty_ = true;
+    hasChanged = true;
+    // Inline: physics marks every body it writes each step, and most have no children.
+    if (!children_.empty()) MarkChildrenDirty();
+  }
+  void MarkChildrenDirty();
   void Refresh() const {
     if (dirty_) Recompute();
   }

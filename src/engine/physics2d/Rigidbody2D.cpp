@@ -300,9 +300,7 @@ void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
 
 Vector2 Rigidbody2D::position() const { return body_ ? FromB2(body_->GetPosition()) : Vector2(transform().position()); }
 
-float Rigidbody2D::rotation() const {
-  return (body_ ? body_->GetAngle() : ZAngle(transform().rotation())) * Mathf::Rad2Deg;
-}
+float Rigidbody2D::TransformAngle() const { return ZAngle(transform().rotation()); }
 
 void Rigidbody2D::SetPosition(Vector2 p) {
   if (!Finite(p)) return;
