@@ -299,8 +299,9 @@ void Physics2DWorld::WritePose(Transform& t, const Vector3& pos, const Quaternio
     if (planar) t.SetLocalPoseNormalized(pos, NormalizedAboutZ(q.z, q.w));
     else t.SetLocalPositionAndRotation(pos, q);
   } else {
-    Quaternion pr = parent->rotation();
-    Vector3 pp = parent->position(), ps = parent->lossyScale();
+    parent->Refresh();  // once for all three
+    const Quaternion pr = parent->worldRotation_;
+    const Vector3 pp = parent->worldPosition_, ps = parent->worldScale_;
     const bool unitScale = IsUnit(ps);
     if (planar && BothZero(pr.x, pr.y) && (unitScale || (ps.x != 0.0f && ps.y != 0.0f && ps.z != 0.0f))) {
       // Both turn about z only: the local pose in plain 2D, as Transform::SetPositionAndRotation

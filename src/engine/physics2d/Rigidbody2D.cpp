@@ -413,33 +413,37 @@ void Rigidbody2D::PushFromTransform(float dt) {
 }
 
 void Rigidbody2D::PrepareMove(float dt) {
-  if (!hasMovePosition_ && !hasMoveRotation_) return;
-  bool linear = hasMovePosition_, angular = hasMoveRotation_;
+  // The world calls this only with a move pending.
+  const bool linear = hasMovePosition_, angular = hasMoveRotation_;
   hasMovePosition_ = hasMoveRotation_ = false;
-  if (body_->GetType() == b2_staticBody || driven_) return;
-  const bool dynamic = body_->GetType() == b2_dynamicBody;
+  const b2BodyType type = body_->GetType();
+  if (type == b2_staticBody || driven_) return;
+  const bool dynamic = type == b2_dynamicBody;
   if (!dynamic) {  // given back after the step (FinishMove); a dynamic body keeps what it moved with
     keepLinX_ = body_->GetLinearVelocity().x;
     keepLinY_ = body_->GetLinearVelocity().y;
     keepAng_ = body_->GetAngularVelocity();
   }
   float angle = angular ? moveRotation_ : body_->GetAngle();
-  if (linear) {
-    b2Vec2 target = b2Mul(b2Rot(angle), body_->GetLocalCenter()) + b2conv::ToB2(movePosition_);
-    b2Vec2 v = (1.0f / dt) * (target - body_->GetWorldCenter());
-    if (dynamic) {
-      // Box2D adds gravity and then damps before moving the body; undo both for the move.
-      v *= 1.0f + dt * body_->GetLinearDamping();
-      v -= (dt * body_->GetGravityScale()) * body_->GetWorld()->GetGravity();
-    }
-    body_->SetLinearVelocity(v);
-  }
+  if (linear) PrepareLinearMove(dt, angle, dynamic);
   if (angular) {
     float w = (angle - body_->GetAngle()) / dt;
     body_->SetAngularVelocity(dynamic ? w * (1.0f + dt * body_->GetAngularDamping()) : w);
   }
   moving_ = !dynamic;  // only a kinematic body has its own velocity to get back
   body_->SetAwake(true);
+}
+
+// Apart, so the turn-only moves every balancer makes each step stay a short call.
+void Rigidbody2D::PrepareLinearMove(float dt, float angle, bool dynamic) {
+  b2Vec2 target = b2Mul(b2Rot(angle), body_->GetLocalCenter()) + b2conv::ToB2(movePosition_);
+  b2Vec2 v = (1.0f / dt) * (target - body_->GetWorldCenter());
+  if (dynamic) {
+    // Box2D adds gravity and then damps before moving the body; undo both for the move.
+    v *= 1.0f + dt * body_->GetLinearDamping();
+    v -= (dt * body_->GetGravityScale()) * body_->GetWorld()->GetGravity();
+  }
+  body_->SetLinearVelocity(v);
 }
 
 void Rigidbody2D::FinishMove() {

@@ -154,6 +154,7 @@ class Rigidbody2D final : public Component {
   // Step support (called by the world).
   void PushFromTransform(float dt);
   void PrepareMove(float dt);
+  [[gnu::noinline]] void PrepareLinearMove(float dt, float angle, bool dynamic);
   void FinishMove();
   /// The body's pose after a step (inline: the write-back runs it for every body).
   void RecordPose(float x, float y, float a) {
