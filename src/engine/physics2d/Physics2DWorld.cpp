@@ -6,12 +6,12 @@
 #include <box2d/b2_world.h>
 
 #include <algorithm>
-#include <bit>
 #include <cfloat>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 
+#include "engine/core/Cpp20.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/physics2d/Box2DConvert.hpp"
