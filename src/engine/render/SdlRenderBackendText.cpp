@@ -80,9 +80,10 @@ const TextTextureCache::Entry* SdlRenderBackend::TextTexture(std::string_view li
   TTF_Font* font = FontFor(format, kind == TextLayerKind::Outline ? effect : 0);
   if (!font || !renderer_) return nullptr;
   cLine_.assign(line);
-  // A runaway label (a huge size times a long string) must not ask for gigabytes of surface.
-  int w = 0, h = 0;
-  bool fits = TTF_SizeUTF8(font, cLine_.c_str(), &w, &h) == 0 && w <= kMaxLineSide && h <= kMaxLineSide;
+  // A runaway label (a huge size times a long string) must not ask for gigabytes of surface. The
+  // width is the layout's, already measured and cached; an outline or blur adds its own each side.
+  int w = static_cast<int>(LineWidth(line, format)) + 2 * effect, h = TTF_FontHeight(font);
+  bool fits = w <= kMaxLineSide && h <= kMaxLineSide;
   SDL_Surface* surface = fits ? TTF_RenderUTF8_Blended(font, cLine_.c_str(), SDL_Color{255, 255, 255, 255}) : nullptr;
   if (!fits) SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "text: a line of %d x %d pixels is not drawn", w, h);
   if (surface && kind == TextLayerKind::Blur) surface = BlurredCopy(surface, effect);
