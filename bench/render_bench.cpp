@@ -9,6 +9,7 @@
 #include "engine/render/NullBackend.hpp"
 #include "engine/render/SdlOffscreenBackend.hpp"
 #include "engine/render/SoftwareRaster.hpp"
+#include "engine/render/TexturedRaster.hpp"
 
 namespace {
 
@@ -92,6 +93,67 @@ void BM_Offscreen60OutlinedLabels(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Offscreen60OutlinedLabels)->Unit(benchmark::kMillisecond);
+
+// The same labels turned +-20 degrees (pops), through the backend: turned copies are drawn by
+// TexturedRaster there.
+void BM_Offscreen60TurnedLabels(benchmark::State& state) {
+  auto backend = SdlOffscreenBackend::Create(1280, 720);
+  if (!backend) {
+    state.SkipWithError("no offscreen backend");
+    return;
+  }
+  std::vector<std::string> labels;
+  for (int i = 0; i < 60; ++i) labels.push_back("+" + std::to_string(i % 4 + 1) + " x1." + std::to_string(i % 10));
+  TextFormat f{.bold = true, .size = 28, .style = TextStyle::Outline};
+  for (auto _ : state) {
+    backend->BeginFrame(Color::FromHex(0x203040));
+    for (int i = 0; i < 60; ++i) {
+      f.rotation = i % 2 ? 20.0f : -20.0f;
+      backend->DrawText(labels[static_cast<size_t>(i)], Vector2{20.0f + 300.0f * (i % 4), 20.0f + 45.0f * (i / 4)}, f);
+    }
+    backend->EndFrame();
+  }
+}
+BENCHMARK(BM_Offscreen60TurnedLabels)->Unit(benchmark::kMillisecond);
+
+// One 120x40 line turned 20 degrees, 60 times onto a 1280x720 target. Arg 0: SDL's software
+// renderer (SDL_RenderCopyExF, temporary surfaces per call); 1: TexturedRaster::Quad.
+void BM_TurnedCopy(benchmark::State& state) {
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* line = SDL_CreateRGBSurfaceWithFormat(0, 120, 40, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = target && line ? SDL_CreateSoftwareRenderer(target) : nullptr;
+  if (!renderer) {
+    state.SkipWithError("no software renderer");
+    return;
+  }
+  std::mt19937 rng(5);
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 120; ++x) static_cast<std::uint32_t*>(line->pixels)[y * line->pitch / 4 + x] = (rng() % 3 ? 0xff000000u : 0u) | 0xffffffu;
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, line);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureColorMod(texture, 255, 210, 60);
+  RasterTarget raster{static_cast<std::uint32_t*>(target->pixels), 1280, 720, target->pitch / 4};
+  RasterTexture source{static_cast<const std::uint32_t*>(line->pixels), 120, 40, line->pitch / 4};
+  for (auto _ : state) {
+    for (int i = 0; i < 60; ++i) {
+      float x = 20.0f + 300.0f * static_cast<float>(i % 4), y = 20.0f + 45.0f * static_cast<float>(i / 4);
+      if (state.range(0) == 0) {
+        SDL_FRect dst{x, y, 120, 40};
+        SDL_FPoint corner{0, 40};
+        SDL_RenderCopyExF(renderer, texture, nullptr, &dst, 20.0, &corner, SDL_FLIP_NONE);
+      } else {
+        TexturedRaster::Quad(raster, source, TexturePlacement::Turned(x, y, x, y + 40, 20.0).ShiftedTexels(0.5f, 0.5f),
+                             {255, 210, 60, 255}, RasterFilter::Nearest);
+      }
+    }
+    SDL_RenderFlush(renderer);
+  }
+  SDL_DestroyTexture(texture);
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(line);
+  SDL_FreeSurface(target);
+}
+BENCHMARK(BM_TurnedCopy)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -20,10 +20,12 @@ Quaternion Unit(const Quaternion& q) {
 }
 }  // namespace
 
-void Transform::MarkDirty() {
-  dirty_ = true;
-  hasChanged = true;
-  for (Transform* c : children_) c->MarkDirty();
+void Transform::MarkChildrenDirty() {
+  for (Transform* c : children_) {
+    c->dirty_ = true;
+    c->hasChanged = true;
+    if (!c->children_.empty()) c->MarkChildrenDirty();
+  }
 }
 
 void Transform::Recompute() const {

@@ -84,6 +84,9 @@ class Transform : public Trackable {
   bool hasChanged = true;
 
  private:
+  // Beside hasChanged: marking a subtree writes both and reads the children list, one cache line.
+  mutable bool dirty_ = true;
+
   friend class SceneObject;
   friend class Engine;
   friend class Physics2DWorld;
@@ -93,7 +96,13 @@ class Transform : public Trackable {
     localRotation_ = q;
     MarkDirty();
   }
-  void MarkDirty();
+  void MarkDirty() {
+    dirty_ = true;
+    hasChanged = true;
+    // Inline: physics marks every body it writes each step, and most have no children.
+    if (!children_.empty()) MarkChildrenDirty();
+  }
+  void MarkChildrenDirty();
   void Refresh() const {
     if (dirty_) Recompute();
   }
@@ -106,7 +115,6 @@ class Transform : public Trackable {
   Vector3 localPosition_;
   Quaternion localRotation_;
   Vector3 localScale_{1, 1, 1};
-  mutable bool dirty_ = true;
   mutable Vector3 worldPosition_;
   mutable Quaternion worldRotation_;
   mutable Vector3 worldScale_{1, 1, 1};

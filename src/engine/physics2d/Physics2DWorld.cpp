@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 
+#include "engine/core/Cpp20.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/physics2d/Box2DConvert.hpp"
@@ -241,8 +243,6 @@ void Physics2DWorld::FixedStep(float dt) {
   lastDt_ = dt;
   RetryPendingJoints();
   SyncTransformsIn(dt);
-  for (Rigidbody2D* rb : bodies_)
-    if ((rb->hasMovePosition_ || rb->hasMoveRotation_) && rb->body_ && rb->body_->IsEnabled()) rb->PrepareMove(dt);
 
   inStep_ = true;
   world_->Step(dt, settings_.velocityIterations, settings_.positionIterations);
@@ -263,8 +263,16 @@ void Physics2DWorld::FixedStep(float dt) {
 }
 
 void Physics2DWorld::SyncTransformsIn(float dt) {
-  for (size_t i = 0; i < colliders_.size(); ++i) {
+  // Both passes chase pointers through scattered objects: fetch a few ahead, as the write-back does.
+  const size_t nc = colliders_.size();
+  for (size_t i = 0; i < nc; ++i) {
     Collider2D* c = colliders_[i];
+    if (i + 8 < nc) __builtin_prefetch(colliders_[i + 8]);
+    if (i + 4 < nc) {
+      SceneObject& ahead = colliders_[i + 4]->gameObject();
+      __builtin_prefetch(&ahead.layer);
+      __builtin_prefetch(&ahead.transform().hasChanged);
+    }
     SceneObject& o = c->gameObject();
     if (o.layer != c->layer_) c->CheckLayer();
     Transform& t = o.transform();
@@ -273,12 +281,21 @@ void Physics2DWorld::SyncTransformsIn(float dt) {
     // A body on the same object still has to see the flag; the body pass clears it.
     if (!c->attached_ || &c->attached_->gameObject() != &o) t.hasChanged = false;
   }
-  for (size_t i = 0; i < bodies_.size(); ++i) {
+  // Each body's push and move touch that body alone, so one pass does both.
+  const size_t nb = bodies_.size();
+  for (size_t i = 0; i < nb; ++i) {
     Rigidbody2D* rb = bodies_[i];
+    if (i + 8 < nb) __builtin_prefetch(bodies_[i + 8]);
+    if (i + 4 < nb) {
+      __builtin_prefetch(&bodies_[i + 4]->transform().hasChanged);
+      __builtin_prefetch(bodies_[i + 4]->body_);
+    }
     Transform& t = rb->transform();
-    if (!t.hasChanged) continue;
-    if (rb->body_) rb->PushFromTransform(dt);
-    t.hasChanged = false;
+    if (t.hasChanged) {
+      if (rb->body_) rb->PushFromTransform(dt);
+      t.hasChanged = false;
+    }
+    if ((rb->hasMovePosition_ || rb->hasMoveRotation_) && rb->body_ && rb->body_->IsEnabled()) rb->PrepareMove(dt);
   }
 }
 
@@ -309,7 +326,7 @@ void Physics2DWorld::WriteBack() {
     if (!b) continue;
     // Nothing between the step and here reads a body's velocity, so moves finish on the way.
     if (rb->moving_ || rb->driven_) rb->FinishMove();
-    rb->RecordPose();
+    rb->RecordPose(b->GetPosition().x, b->GetPosition().y, b->GetAngle());
     // A body that fell asleep in this step still moved during it.
     bool moved = rb->curX_ != rb->prevX_ || rb->curY_ != rb->prevY_ || rb->curA_ != rb->prevA_;
     if (!moved || rb->driven_ || !b->IsEnabled() || b->GetType() == b2_staticBody) {
@@ -326,9 +343,18 @@ void Physics2DWorld::WriteBack() {
 }
 
 namespace {
+// The write-back's tests compare bits: the same answers as the float compares, fewer branches.
+constexpr uint32_t kOneBits = 0x3f800000u;
+inline uint32_t Bits(float v) { return std::bit_cast<uint32_t>(v); }
+inline bool BothZero(float a, float b) { return ((Bits(a) | Bits(b)) & 0x7fffffffu) == 0; }
+inline bool IsUnit(const Vector3& s) { return Bits(s.x) == kOneBits && Bits(s.y) == kOneBits && Bits(s.z) == kOneBits; }
+
 // Quaternion::Normalize of (0, 0, z, w), to the bit, without the two divisions of zeros.
 inline Quaternion NormalizedAboutZ(float z, float w) {
-  float m = std::sqrt(z * z + w * w);
+  // sqrtf rounds to exactly 1 for 1 and the float just above only; they skip the square root.
+  float m2 = z * z + w * w;
+  if (Bits(m2) - kOneBits <= 1u) return {0.0f, 0.0f, z, w};
+  float m = std::sqrt(m2);
   if (m == 1.0f) return {0.0f, 0.0f, z, w};
   if (m < Mathf::Epsilon * 8.0f) return Quaternion::identity();
   return {0.0f, 0.0f, z / m, w / m};
@@ -341,15 +367,17 @@ void Physics2DWorld::WritePose(Transform& t, const Vector3& pos, const Quaternio
     if (planar) t.SetLocalPoseNormalized(pos, NormalizedAboutZ(q.z, q.w));
     else t.SetLocalPositionAndRotation(pos, q);
   } else {
-    Quaternion pr = parent->rotation();
-    Vector3 pp = parent->position(), ps = parent->lossyScale();
-    if (planar && pr.x == 0.0f && pr.y == 0.0f && ps.x != 0.0f && ps.y != 0.0f && ps.z != 0.0f) {
+    parent->Refresh();  // once for all three
+    const Quaternion pr = parent->worldRotation_;
+    const Vector3 pp = parent->worldPosition_, ps = parent->worldScale_;
+    const bool unitScale = IsUnit(ps);
+    if (planar && BothZero(pr.x, pr.y) && (unitScale || (ps.x != 0.0f && ps.y != 0.0f && ps.z != 0.0f))) {
       // Both turn about z only: the local pose in plain 2D, as Transform::SetPositionAndRotation
       // would find it (inverse parent rotation, then inverse parent scale).
       float c = pr.w * pr.w - pr.z * pr.z, s = 2.0f * pr.w * pr.z;
       float dx = pos.x - pp.x, dy = pos.y - pp.y;
       Vector3 local(c * dx + s * dy, c * dy - s * dx, pos.z - pp.z);
-      if (ps.x != 1.0f || ps.y != 1.0f || ps.z != 1.0f) local = Vector3(local.x / ps.x, local.y / ps.y, local.z / ps.z);
+      if (!unitScale) local = Vector3(local.x / ps.x, local.y / ps.y, local.z / ps.z);
       t.SetLocalPoseNormalized(local, NormalizedAboutZ(pr.w * q.z - pr.z * q.w, pr.w * q.w + pr.z * q.z));
     } else {
       t.SetPositionAndRotation(pos, q);

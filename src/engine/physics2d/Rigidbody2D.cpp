@@ -309,9 +309,7 @@ void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
 
 Vector2 Rigidbody2D::position() const { return body_ ? FromB2(body_->GetPosition()) : Vector2(transform().position()); }
 
-float Rigidbody2D::rotation() const {
-  return (body_ ? body_->GetAngle() : ZAngle(transform().rotation())) * Mathf::Rad2Deg;
-}
+float Rigidbody2D::TransformAngle() const { return ZAngle(transform().rotation()); }
 
 void Rigidbody2D::SetPosition(Vector2 p) {
   if (!Finite(p)) return;
@@ -369,15 +367,6 @@ void Rigidbody2D::SnapInterpolation() {
   prevA_ = curA_ = body_->GetAngle();
 }
 
-void Rigidbody2D::RecordPose() {
-  prevX_ = curX_;
-  prevY_ = curY_;
-  prevA_ = curA_;
-  curX_ = body_->GetPosition().x;
-  curY_ = body_->GetPosition().y;
-  curA_ = body_->GetAngle();
-}
-
 Pose2D Rigidbody2D::InterpolatedPose(float fraction) const {
   if (!body_) return {position(), rotation()};
   float f = Mathf::Clamp01(fraction);
@@ -433,33 +422,37 @@ void Rigidbody2D::PushFromTransform(float dt) {
 }
 
 void Rigidbody2D::PrepareMove(float dt) {
-  if (!hasMovePosition_ && !hasMoveRotation_) return;
-  bool linear = hasMovePosition_, angular = hasMoveRotation_;
+  // The world calls this only with a move pending.
+  const bool linear = hasMovePosition_, angular = hasMoveRotation_;
   hasMovePosition_ = hasMoveRotation_ = false;
-  if (body_->GetType() == b2_staticBody || driven_) return;
-  const bool dynamic = body_->GetType() == b2_dynamicBody;
+  const b2BodyType type = body_->GetType();
+  if (type == b2_staticBody || driven_) return;
+  const bool dynamic = type == b2_dynamicBody;
   if (!dynamic) {  // given back after the step (FinishMove); a dynamic body keeps what it moved with
     keepLinX_ = body_->GetLinearVelocity().x;
     keepLinY_ = body_->GetLinearVelocity().y;
     keepAng_ = body_->GetAngularVelocity();
   }
   float angle = angular ? moveRotation_ : body_->GetAngle();
-  if (linear) {
-    b2Vec2 target = b2Mul(b2Rot(angle), body_->GetLocalCenter()) + b2conv::ToB2(movePosition_);
-    b2Vec2 v = (1.0f / dt) * (target - body_->GetWorldCenter());
-    if (dynamic) {
-      // Box2D adds gravity and then damps before moving the body; undo both for the move.
-      v *= 1.0f + dt * body_->GetLinearDamping();
-      v -= (dt * body_->GetGravityScale()) * body_->GetWorld()->GetGravity();
-    }
-    body_->SetLinearVelocity(v);
-  }
+  if (linear) PrepareLinearMove(dt, angle, dynamic);
   if (angular) {
     float w = (angle - body_->GetAngle()) / dt;
     body_->SetAngularVelocity(dynamic ? w * (1.0f + dt * body_->GetAngularDamping()) : w);
   }
   moving_ = !dynamic;  // only a kinematic body has its own velocity to get back
   body_->SetAwake(true);
+}
+
+// Apart, so the turn-only moves every balancer makes each step stay a short call.
+void Rigidbody2D::PrepareLinearMove(float dt, float angle, bool dynamic) {
+  b2Vec2 target = b2Mul(b2Rot(angle), body_->GetLocalCenter()) + b2conv::ToB2(movePosition_);
+  b2Vec2 v = (1.0f / dt) * (target - body_->GetWorldCenter());
+  if (dynamic) {
+    // Box2D adds gravity and then damps before moving the body; undo both for the move.
+    v *= 1.0f + dt * body_->GetLinearDamping();
+    v -= (dt * body_->GetGravityScale()) * body_->GetWorld()->GetGravity();
+  }
+  body_->SetLinearVelocity(v);
 }
 
 void Rigidbody2D::FinishMove() {

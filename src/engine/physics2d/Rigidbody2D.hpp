@@ -11,13 +11,13 @@
 // impulse J changes angularVelocity by J / inertia degrees per second (a torque T does so per
 // second of being applied), so the game's spin values read the same as its angular velocities.
 // Forces at a point (AddForceAtPosition) turn the body physically: their torque is r x F.
+#include <box2d/b2_body.h>
+
 #include <cmath>
 #include <vector>
 
 #include "engine/core/Component.hpp"
 #include "engine/physics2d/Physics2DTypes.hpp"
-
-class b2Body;
 
 namespace engine {
 
@@ -97,7 +97,8 @@ class Rigidbody2D final : public Component {
 
   /// Body origin (= the object's world position) and rotation in degrees (not wrapped).
   Vector2 position() const;
-  float rotation() const;
+  /// Inline: balancers and aim scripts read it every step, often twice.
+  float rotation() const { return (body_ ? body_->GetAngle() : TransformAngle()) * Mathf::Rad2Deg; }
   /// Jump there now (body and transform); velocity is kept.
   void SetPosition(Vector2 p);
   void SetRotation(float angleDegrees);
@@ -133,6 +134,7 @@ class Rigidbody2D final : public Component {
   friend class HingeJoint2D;
 
   void CreateBody();
+  float TransformAngle() const;  // rad
   void DestroyBody();
   void ApplyEnabled();
   void ApplyType();
@@ -153,8 +155,17 @@ class Rigidbody2D final : public Component {
   // Step support (called by the world).
   void PushFromTransform(float dt);
   void PrepareMove(float dt);
+  [[gnu::noinline]] void PrepareLinearMove(float dt, float angle, bool dynamic);
   void FinishMove();
-  void RecordPose();
+  /// The body's pose after a step (inline: the write-back runs it for every body).
+  void RecordPose(float x, float y, float a) {
+    prevX_ = curX_;
+    prevY_ = curY_;
+    prevA_ = curA_;
+    curX_ = x;
+    curY_ = y;
+    curA_ = a;
+  }
 
   // Read by every step: together, right after the component's own fields.
   b2Body* body_ = nullptr;

@@ -26,7 +26,7 @@ class FontLibrary {
  public:
   static constexpr int kDefaultSet = 0;      ///< DejaVu Sans
   static constexpr int kLiberationSans = 1;  ///< Liberation Sans
-  static constexpr int kMaxOpenFonts = 32;
+  static constexpr int kMaxOpenFonts = 96;
 
   /// DejaVu Sans then Liberation Sans, in the order of the constants above.
   static std::vector<FontSetInfo> StandardSets();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/render/SdlRenderBackend.hpp"
+#include "engine/render/TexturedRaster.hpp"
 
 namespace engine {
 namespace {
@@ -79,9 +80,10 @@ const TextTextureCache::Entry* SdlRenderBackend::TextTexture(std::string_view li
   TTF_Font* font = FontFor(format, kind == TextLayerKind::Outline ? effect : 0);
   if (!font || !renderer_) return nullptr;
   cLine_.assign(line);
-  // A runaway label (a huge size times a long string) must not ask for gigabytes of surface.
-  int w = 0, h = 0;
-  bool fits = TTF_SizeUTF8(font, cLine_.c_str(), &w, &h) == 0 && w <= kMaxLineSide && h <= kMaxLineSide;
+  // A runaway label (a huge size times a long string) must not ask for gigabytes of surface. The
+  // width is the layout's, already measured and cached; an outline or blur adds its own each side.
+  int w = static_cast<int>(LineWidth(line, format)) + 2 * effect, h = TTF_FontHeight(font);
+  bool fits = w <= kMaxLineSide && h <= kMaxLineSide;
   SDL_Surface* surface = fits ? TTF_RenderUTF8_Blended(font, cLine_.c_str(), SDL_Color{255, 255, 255, 255}) : nullptr;
   if (!fits) SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "text: a line of %d x %d pixels is not drawn", w, h);
   if (surface && kind == TextLayerKind::Blur) surface = BlurredCopy(surface, effect);
@@ -90,8 +92,18 @@ const TextTextureCache::Entry* SdlRenderBackend::TextTexture(std::string_view li
     entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
     entry.width = surface->w;
     entry.height = surface->h;
-    SDL_FreeSurface(surface);
     if (entry.texture) SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+    // Turned copies are drawn from these pixels when the backend draws into its target itself.
+    if (entry.texture && raster_.pixels) {
+      if (surface->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(surface)) {
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(surface);
+        surface = argb;
+      }
+      entry.pixels = surface;
+    } else {
+      SDL_FreeSurface(surface);
+    }
   }
   // A failed line is cached too (without a texture), so it is not retried every frame.
   return textCache_.Insert(key, entry);
@@ -117,8 +129,20 @@ void SdlRenderBackend::DrawTextTexture(const TextTextureCache::Entry& entry, Vec
     Vector2 at = origin + RotateOffset(offset, rotation);
     float h = static_cast<float>(entry.height);
     SDL_FRect dst{at.x, static_cast<float>(height_) - at.y - h, static_cast<float>(entry.width), h};
-    SDL_FPoint corner{0.0f, h};
-    SDL_RenderCopyExF(renderer_, entry.texture, nullptr, &dst, -rotation, &corner, SDL_FLIP_NONE);
+    if (raster_.pixels && entry.pixels) {
+      // SDL's software renderer turns a copy through temporary surfaces; this samples the text's
+      // pixels in place. As SDL does: the box at whole pixels, nearest texels (text textures
+      // scale nearest), picked half a texel up and left of each pixel centre.
+      FlushSdlQueue();
+      float x = std::trunc(dst.x), y = std::trunc(dst.y);
+      const SDL_Surface& s = *entry.pixels;
+      TexturedRaster::Quad(raster_, {static_cast<const std::uint32_t*>(s.pixels), s.w, s.h, s.pitch / 4},
+                           TexturePlacement::Turned(x, y, x, y + h, -rotation).ShiftedTexels(0.5f, 0.5f),
+                           {c.r, c.g, c.b, c.a}, RasterFilter::Nearest);
+    } else {
+      SDL_FPoint corner{0.0f, h};
+      SDL_RenderCopyExF(renderer_, entry.texture, nullptr, &dst, -rotation, &corner, SDL_FLIP_NONE);
+    }
   }
   ++submissions_;
 }

@@ -8,7 +8,14 @@ namespace engine {
 namespace {
 
 std::size_t EntryBytes(const TextTextureCache::Entry& e) {
-  return static_cast<std::size_t>(e.width) * static_cast<std::size_t>(e.height) * 4;
+  return static_cast<std::size_t>(e.width) * static_cast<std::size_t>(e.height) * (e.pixels ? 8 : 4);
+}
+
+void Free(TextTextureCache::Entry& e) {
+  if (e.texture) SDL_DestroyTexture(e.texture);
+  if (e.pixels) SDL_FreeSurface(e.pixels);
+  e.texture = nullptr;
+  e.pixels = nullptr;
 }
 
 }  // namespace
@@ -37,7 +44,7 @@ const TextTextureCache::Entry* TextTextureCache::Insert(const TextKey& key, Entr
   if (auto it = index_.find(key); it != index_.end()) {
     Node& old = *it->second;
     bytes_ -= EntryBytes(old.entry);
-    if (old.entry.texture) SDL_DestroyTexture(old.entry.texture);
+    Free(old.entry);
     old.entry = entry;
     bytes_ += EntryBytes(entry);
     order_.splice(order_.begin(), order_, it->second);
@@ -58,13 +65,12 @@ void TextTextureCache::EvictOldest() {
   Node& node = order_.back();
   index_.erase(node.key);
   bytes_ -= EntryBytes(node.entry);
-  if (node.entry.texture) SDL_DestroyTexture(node.entry.texture);
+  Free(node.entry);
   order_.pop_back();
 }
 
 void TextTextureCache::Clear() {
-  for (Node& node : order_)
-    if (node.entry.texture) SDL_DestroyTexture(node.entry.texture);
+  for (Node& node : order_) Free(node.entry);
   order_.clear();
   index_.clear();
   bytes_ = 0;

@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 struct SDL_Texture;
+struct SDL_Surface;
 
 namespace engine {
 
@@ -31,6 +32,8 @@ class TextTextureCache {
   struct Entry {
     SDL_Texture* texture = nullptr;  // owned by the cache
     int width = 0, height = 0;
+    /// The same pixels (ARGB8888) where the backend draws turned and scaled copies itself; owned.
+    SDL_Surface* pixels = nullptr;
   };
 
   explicit TextTextureCache(int maxEntries = 512, std::size_t maxBytes = std::size_t{64} << 20);
@@ -40,7 +43,7 @@ class TextTextureCache {
 
   /// Null on a miss; a hit becomes the most recently used entry.
   const Entry* Find(const TextKey& key);
-  /// Takes ownership of entry.texture (even when it replaces nothing) and evicts as needed; the
+  /// Takes ownership of entry.texture and entry.pixels (even when it replaces nothing) and evicts as needed; the
   /// returned entry stays valid until the next Insert or Clear.
   const Entry* Insert(const TextKey& key, Entry entry);
   void Clear();

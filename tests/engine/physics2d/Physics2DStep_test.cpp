@@ -1,7 +1,10 @@
 // What a physics step reads from and writes to the scene: poses written back parents first
 // (also after re-parenting), only bodies that moved write, scripts reach sleeping bodies, hinges
 // waiting for a body, and contact stays for listeners that arrive late.
+#include <box2d/b2_body.h>
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "engine/physics2d/Collision2D.hpp"
 #include "engine/physics2d/Physics2DTestWorld.hpp"
@@ -51,6 +54,47 @@ TEST(Physics2DStep, ParentsWriteBeforeChildrenAlsoAfterReparenting) {
   w.Frames(3);
   ExpectTransformOnBody(child);
   ExpectTransformOnBody(grandchild);
+}
+
+// The write-back's shortcut for bodies under a parent turning about z must land on the local
+// pose the transform's own maths gives, whatever the parent's turn and scale.
+TEST(Physics2DStep, WrittenLocalPoseEqualsTheTransformsOwnMaths) {
+  struct Case {
+    float parentDegrees;
+    Vector3 parentScale;
+  };
+  const Case cases[] = {{0, {1, 1, 1}},     {30, {1, 1, 1}},     {180, {1, 1, 1}},  {-90, {2, 1, 1}},
+                        {45, {-1, 1, 1}},   {10, {0.5f, 0.5f, 1}}, {0, {1, 1, 3}}, {0, {2, 0.5f, 1}}};
+  for (const Case& c : cases) {
+    PhysicsTestWorld w;
+    SceneObject* parent = w.At("parent", {1, 2});
+    parent->transform().SetRotation(Quaternion::Euler(0, 0, c.parentDegrees));
+    parent->transform().SetLocalScale(c.parentScale);
+    Rigidbody2D* rb = FreeBox(w, "body", {3, 1});
+    rb->transform().SetParent(&parent->transform());
+    rb->SetVelocity({1.5f, -0.7f});
+    rb->SetAngularVelocity(73);
+    SceneObject* twin = w.Create("twin", &parent->transform());
+    for (int i = 0; i < 4; ++i) {
+      w.Frames(1);
+      const float a = rb->b2body()->GetAngle();  // radians as the step left them
+      twin->transform().SetPositionAndRotation(
+          {rb->position().x, rb->position().y, 0}, Quaternion(0, 0, std::sin(0.5f * a), std::cos(0.5f * a)));
+      const Transform& got = rb->transform();
+      const Transform& want = twin->transform();
+      SCOPED_TRACE(testing::Message() << "parent " << c.parentDegrees << " deg, step " << i);
+      if (c.parentDegrees == 0.0f) {
+        EXPECT_EQ(got.localPosition().x, want.localPosition().x);
+        EXPECT_EQ(got.localPosition().y, want.localPosition().y);
+      } else {  // turned by the rotation matrix rather than the quaternion: an ulp apart at most
+        EXPECT_FLOAT_EQ(got.localPosition().x, want.localPosition().x);
+        EXPECT_FLOAT_EQ(got.localPosition().y, want.localPosition().y);
+      }
+      EXPECT_EQ(got.localPosition().z, want.localPosition().z);
+      EXPECT_EQ(got.localRotation().z, want.localRotation().z);
+      EXPECT_EQ(got.localRotation().w, want.localRotation().w);
+    }
+  }
 }
 
 TEST(Physics2DStep, OnlyBodiesThatMovedWriteTheirPose) {

@@ -1,6 +1,8 @@
 // Text drawing through the offscreen backend: pixels, measurement, looks, runs with icons, caching.
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <string>
 #include <vector>
 
@@ -222,6 +224,51 @@ TEST(TextTextureCacheLru, EvictsTheLeastRecentlyUsedByCountAndBytes) {
   cache.Insert(key("big"), {nullptr, 10, 20});  // 800 bytes: pushes out all but what fits
   EXPECT_LE(cache.Bytes(), 1000u);
   EXPECT_NE(cache.Find(key("big")), nullptr);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// SDL's heap calls, counted on the way to its own allocator.
+std::atomic<long> g_sdlAllocations{0};
+SDL_malloc_func g_malloc;
+SDL_calloc_func g_calloc;
+SDL_realloc_func g_realloc;
+SDL_free_func g_free;
+void* CountMalloc(size_t n) { return ++g_sdlAllocations, g_malloc(n); }
+void* CountCalloc(size_t n, size_t s) { return ++g_sdlAllocations, g_calloc(n, s); }
+void* CountRealloc(void* p, size_t n) { return ++g_sdlAllocations, g_realloc(p, n); }
+
+TEST_F(Text, TurnedTextDrawsWithoutAllocatingOnceWarm) {
+  SDL_GetMemoryFunctions(&g_malloc, &g_calloc, &g_realloc, &g_free);
+  ASSERT_EQ(SDL_SetMemoryFunctions(CountMalloc, CountCalloc, CountRealloc, g_free), 0);
+  TextFormat f{.bold = true, .size = 28, .color = Color::FromHex(0xFFD23F), .style = TextStyle::Outline,
+               .hAlign = HAlign::Center, .vAlign = VAlign::Middle};
+  auto frame = [&](float rotation) {
+    f.rotation = rotation;
+    backend->BeginFrame(kClear);
+    backend->DrawText("+3", Vector2{200, 60}, f);
+    backend->EndFrame();
+  };
+  frame(20.0f);  // rasterises the fill and the outline
+  long before = g_sdlAllocations.load();
+  for (float r : {20.0f, -20.0f, 7.0f, -13.5f}) frame(r);
+  long during = g_sdlAllocations.load() - before;
+  SDL_SetMemoryFunctions(g_malloc, g_calloc, g_realloc, g_free);
+  EXPECT_EQ(during, 0) << "turned copies made SDL allocate";
+
+  // Still drawn, and turned: the ink of a line tilted 20 degrees is taller than the upright one.
+  PixelBuffer upright = (f.rotation = 0.0f, Draw("+3", {200, 60}, f));
+  f.rotation = 20.0f;
+  PixelBuffer turned = Draw("+3", {200, 60}, f);
+  auto yellow = [](Rgba8 c) { return c.r > 200 && c.g > 170 && c.b < 120; };
+  Box a = Find(upright, yellow), b = Find(turned, yellow);
+  ASSERT_GT(a.count, 50);
+  EXPECT_NEAR(b.count, a.count, a.count / 5) << "the same glyphs";
+  EXPECT_GT(b.maxY - b.minY, a.maxY - a.minY + 3);
 }
 
 }  // namespace

@@ -1,0 +1,52 @@
+#pragma once
+// Textured quads (a texture under any affine map: turned, scaled, both) drawn straight into a
+// 32-bit ARGB target. SDL's software renderer makes a turned or scaled copy through temporary
+// surfaces (several heap blocks a call); here each target pixel samples the texture directly and
+// is blended with the arithmetic of SDL's surface blitter, so nothing is allocated.
+#include <SDL.h>
+
+#include <cstdint>
+
+#include "engine/render/SoftwareRaster.hpp"
+
+namespace engine {
+
+/// SDL_PIXELFORMAT_ARGB8888 texels, rows from the top; not owned.
+struct RasterTexture {
+  const std::uint32_t* pixels = nullptr;
+  int width = 0, height = 0;
+  int pitch = 0;  ///< texels from one row to the next
+};
+
+enum class RasterFilter { Nearest, Linear };
+
+/// Where the texture lands, in target pixels (y down): texel coordinate (u, v), 0..width by
+/// 0..height from the top-left corner, goes to origin + u * xAxis + v * yAxis.
+struct TexturePlacement {
+  float originX = 0, originY = 0;
+  float xAxisX = 1, xAxisY = 0;
+  float yAxisX = 0, yAxisY = 1;
+
+  /// The texture turned by `degrees` (clockwise on screen, as SDL_RenderCopyEx takes it) about
+  /// `pivot` (target pixels), its top-left corner at `topLeft` before the turn, `scale` target
+  /// pixels per texel.
+  static TexturePlacement Turned(float topLeftX, float topLeftY, float pivotX, float pivotY, double degrees,
+                                 float scaleX = 1.0f, float scaleY = 1.0f);
+  /// The same placement moved by (du, dv) texels along its own axes.
+  TexturePlacement ShiftedTexels(float du, float dv) const;
+};
+
+class TexturedRaster {
+ public:
+  /// Every target pixel whose centre falls inside the placed texture gets the texel there (nearest:
+  /// the texel under the centre; linear: the four nearest texel centres weighted, edges clamped),
+  /// times `mod` (colour and alpha), blended over the target as SDL blits a surface with that
+  /// colour and alpha mod. A placement that collapses to a line draws nothing.
+  static void Quad(const RasterTarget& target, const RasterTexture& texture, const TexturePlacement& placement,
+                   SDL_Color mod, RasterFilter filter);
+
+  /// One texel (straight alpha) times `mod` over one target pixel, as SDL's blended blit does it.
+  static std::uint32_t BlendModulated(std::uint32_t src, std::uint32_t dst, SDL_Color mod);
+};
+
+}  // namespace engine
