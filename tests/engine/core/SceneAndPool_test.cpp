@@ -11,22 +11,7 @@
 
 using namespace engine;
 
-// Counts heap allocations while `counting` is set, to check that steady pooling costs none.
-namespace {
-bool counting = false;
-int allocations = 0;
-}  // namespace
-// GCC pairs the replaced operators with malloc/free after inlining and warns wrongly.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-  if (counting) ++allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+#include "support/CountingNew.hpp"
 
 namespace {
 class Counter : public Component {
