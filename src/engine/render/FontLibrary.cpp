@@ -151,6 +151,11 @@ std::string FontLibrary::FacePath(int set, bool bold, std::string* error) {
   return face ? face->path : std::string{};
 }
 
+std::span<const std::uint8_t> FontLibrary::FaceBytes(int set, bool bold) {
+  Face* face = LocateFace(set, bold, nullptr);
+  return face ? std::span<const std::uint8_t>(face->bytes) : std::span<const std::uint8_t>{};
+}
+
 TTF_Font* FontLibrary::Font(int set, bool bold, int pixelSize, int outline, std::string* error) {
   if (!ttfReady_) {
     SetError(error, ttfError_);

@@ -5,6 +5,7 @@
 // LRU, so animating a label's size does not pile up open fonts.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -48,6 +49,10 @@ class FontLibrary {
   /// Cached font; null with a message for a bad set, a missing face or a failed open. The font
   /// stays valid until kMaxOpenFonts other fonts have been asked for since its last use.
   TTF_Font* Font(int set, bool bold, int pixelSize, int outline = 0, std::string* error = nullptr);
+
+  /// The face file's bytes (read on first use), for code that shapes with the same face; empty
+  /// when it cannot be found. They live as long as the library.
+  std::span<const std::uint8_t> FaceBytes(int set, bool bold);
 
   int OpenFontCount() const { return static_cast<int>(fonts_.size()); }
 

@@ -211,6 +211,8 @@ TTF_Font* RenderBackend::FontFor(const TextFormat& format, int outline) {
 }
 
 float RenderBackend::LineHeight(const TextFormat& format) {
+  int height = 0, skip = 0;
+  if (glyphs_.Metrics(format.fontSet, format.bold, TextPixelSize(format), height, skip)) return static_cast<float>(height);
   TTF_Font* font = FontFor(format);
   if (!font) return std::ceil(static_cast<float>(TextPixelSize(format)) * kFallbackLineHeight);
   return static_cast<float>(TTF_FontHeight(font));
@@ -221,10 +223,14 @@ float RenderBackend::LineWidth(std::string_view line, const TextFormat& format) 
   const int px = TextPixelSize(format);
   if (int cached = lineWidths_.Find(line, format.fontSet, format.bold, px); cached >= 0)
     return static_cast<float>(cached);
+  int w = 0, h = 0;
+  if (glyphs_.Layout(format.fontSet, format.bold, px, 0, line, w, h)) {
+    lineWidths_.Insert(line, format.fontSet, format.bold, px, w);
+    return static_cast<float>(w);
+  }
   TTF_Font* font = FontFor(format);
   if (!font) return static_cast<float>(CodePoints(line)) * static_cast<float>(px) * kFallbackAdvance;
   cString_.assign(line);
-  int w = 0, h = 0;
   if (TTF_SizeUTF8(font, cString_.c_str(), &w, &h) != 0) return 0.0f;
   lineWidths_.Insert(line, format.fontSet, format.bold, px, w);
   return static_cast<float>(w);
@@ -238,18 +244,21 @@ Vector2 RenderBackend::MeasureText(std::string_view text, const TextFormat& form
     width = std::max(width, LineWidth(line, format));
     ++lines;
   });
+  return {width, LineHeight(format) + LineSkip(format) * static_cast<float>(lines - 1)};
+}
+
+float RenderBackend::LineSkip(const TextFormat& format) {
+  int height = 0, skip = 0;
+  if (glyphs_.Metrics(format.fontSet, format.bold, TextPixelSize(format), height, skip)) return static_cast<float>(skip);
   TTF_Font* font = FontFor(format);
-  float height = LineHeight(format);
-  float skip = font ? static_cast<float>(TTF_FontLineSkip(font)) : height;
-  return {width, height + skip * static_cast<float>(lines - 1)};
+  return font ? static_cast<float>(TTF_FontLineSkip(font)) : LineHeight(format);
 }
 
 void RenderBackend::DrawTextBlock(std::string_view text, Vector2 anchor, const TextFormat& format) {
   Vector2 size = MeasureText(text, format);
   Vector2 origin = anchor + AlignOffset(size, format.hAlign, format.vAlign);
-  TTF_Font* font = FontFor(format);
   float height = LineHeight(format);
-  float skip = font ? static_cast<float>(TTF_FontLineSkip(font)) : height;
+  float skip = LineSkip(format);
   for (TextLayer layer : {TextLayer::Effect, TextLayer::Fill}) {
     if (layer == TextLayer::Effect && format.style == TextStyle::Plain) continue;
     ForEachLine(text, [&](std::string_view line, int index) {

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "engine/render/FontLibrary.hpp"
+#include "engine/render/GlyphStrikes.hpp"
 #include "engine/render/Mesh.hpp"
 #include "engine/render/PixelBuffer.hpp"
 #include "engine/render/RectF.hpp"
@@ -111,6 +112,8 @@ class RenderBackend {
   void DrawRuns(std::span<const TextRun> runs, const RectF& rect, const TextFormat& format);
 
   FontLibrary& Fonts() { return fonts_; }
+  /// Glyphs that lines are composed from where a backend draws them (it asks for strikes).
+  GlyphStrikes& Glyphs() { return glyphs_; }
 
   // ---- pixels ----
   /// What has been drawn so far this frame, RGBA. Read before EndFrame: once a window has
@@ -129,12 +132,15 @@ class RenderBackend {
   float LineWidth(std::string_view line, const TextFormat& format);
   /// Font of a format, or null (reported once per failing set) when it cannot be had.
   TTF_Font* FontFor(const TextFormat& format, int outline = 0);
+  /// Distance between the tops of two lines, pixels.
+  float LineSkip(const TextFormat& format);
 
  private:
   float IconWidth(const TextRun& run, float lineHeight) const;
   void DrawTextBlock(std::string_view text, Vector2 anchor, const TextFormat& format);
 
   FontLibrary fonts_;
+  GlyphStrikes glyphs_{fonts_};
   TextSizeCache lineWidths_;
   GeometryCount geometry_;
   std::string cString_;  // null-terminated copy of a line for SDL_ttf

@@ -9,6 +9,7 @@ namespace {
 
 constexpr size_t kMaxBatchVertices = 1u << 16;
 constexpr int kMaxTextureSide = 16384;
+constexpr double kGlyphWorkSeconds = 0.002;
 
 // SDL's software rasteriser truncates vertex positions to whole pixels; `bias` 0.5 turns that
 // into rounding, so software frames match accelerated ones to within half a pixel.
@@ -50,6 +51,7 @@ void SdlRenderBackend::Shutdown() {
   batchIndices_.clear();
   batchTexture_ = nullptr;
   textCache_.Clear();
+  atlas_.Destroy();
   textures_.ForEach([](Texture& t) {
     if (t.texture) SDL_DestroyTexture(t.texture);
     t = {};
@@ -151,6 +153,8 @@ void SdlRenderBackend::EndFrame() {
   Flush();
   if (raster_.pixels) FlushSdlQueue();
   Present();
+  // Glyphs asked for by this frame's text, a little at a time, so a new strike costs no hitch.
+  if (Glyphs().Pending()) Glyphs().Work(kGlyphWorkSeconds);
 }
 
 // ---- geometry ----

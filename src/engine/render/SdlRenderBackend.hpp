@@ -11,6 +11,7 @@
 #include "engine/render/HandleTable.hpp"
 #include "engine/render/RenderBackend.hpp"
 #include "engine/render/SoftwareRaster.hpp"
+#include "engine/render/TextLineAtlas.hpp"
 #include "engine/render/TextTextureCache.hpp"
 
 namespace engine {
@@ -69,6 +70,8 @@ class SdlRenderBackend : public RenderBackend {
   TextureId AddTexture(SDL_Texture* texture, int width, int height, std::string* error);
   const TextTextureCache::Entry* TextTexture(std::string_view line, const TextFormat& format, TextLayerKind kind,
                                              int effect);
+  /// The line composed from cached glyphs into the atlas, or null when its glyphs are not ready.
+  const TextTextureCache::Entry* ComposedText(const TextKey& key);
   /// The texture's bottom-left corner at origin + offset, with the offset and the texture turned
   /// by `rotation` degrees counter-clockwise about `origin`.
   void DrawTextTexture(const TextTextureCache::Entry& entry, Vector2 origin, Vector2 offset, float rotation,
@@ -78,6 +81,7 @@ class SdlRenderBackend : public RenderBackend {
   int width_ = 1, height_ = 1;
   HandleTable<Texture> textures_;
   TextTextureCache textCache_;
+  TextLineAtlas atlas_;
   std::vector<SDL_Vertex> batchVertices_;
   std::vector<int> batchIndices_;
   SDL_Texture* batchTexture_ = nullptr;

@@ -75,7 +75,12 @@ SDL_Surface* BlurredCopy(SDL_Surface* src, int radius) {
 const TextTextureCache::Entry* SdlRenderBackend::TextTexture(std::string_view line, const TextFormat& format,
                                                              TextLayerKind kind, int effect) {
   TextKey key{line, format.fontSet, format.bold, TextPixelSize(format), kind, effect};
-  if (const auto* hit = textCache_.Find(key)) return hit;
+  const auto* hit = textCache_.Find(key);
+  if (hit && (!hit->inAtlas || hit->atlasGeneration == atlas_.Generation())) return hit;
+  if (kind != TextLayerKind::Blur) {
+    Glyphs().Request(key.fontSet, key.bold, key.pixelSize, effect, line);
+    if (const auto* composed = ComposedText(key)) return composed;
+  }
 
   TTF_Font* font = FontFor(format, kind == TextLayerKind::Outline ? effect : 0);
   if (!font || !renderer_) return nullptr;
@@ -109,6 +114,25 @@ const TextTextureCache::Entry* SdlRenderBackend::TextTexture(std::string_view li
   return textCache_.Insert(key, entry);
 }
 
+const TextTextureCache::Entry* SdlRenderBackend::ComposedText(const TextKey& key) {
+  int w = 0, h = 0;
+  SDL_Rect place;
+  if (!Glyphs().Layout(key.fontSet, key.bold, key.pixelSize, key.effect, key.text, w, h) || !atlas_.Ready(renderer_) ||
+      !atlas_.Place(w, h, place))
+    return nullptr;
+  Glyphs().Compose(atlas_.PixelsAt(place.x, place.y), TextLineAtlas::Pitch(), w, h);
+  atlas_.Upload(place);
+  TextTextureCache::Entry entry;
+  entry.texture = atlas_.Texture();
+  entry.width = w;
+  entry.height = h;
+  entry.inAtlas = true;
+  entry.atlasX = place.x;
+  entry.atlasY = place.y;
+  entry.atlasGeneration = atlas_.Generation();
+  return textCache_.Insert(key, entry);
+}
+
 void SdlRenderBackend::DrawTextTexture(const TextTextureCache::Entry& entry, Vector2 origin, Vector2 offset,
                                        float rotation, const Color& color) {
   Rgba8 c = ToRgba8(color);
@@ -123,25 +147,42 @@ void SdlRenderBackend::DrawTextTexture(const TextTextureCache::Entry& entry, Vec
     Vector2 at = origin + offset;
     SDL_Rect dst{static_cast<int>(std::lround(at.x)), height_ - static_cast<int>(std::lround(at.y)) - entry.height,
                  entry.width, entry.height};
-    SDL_RenderCopy(renderer_, entry.texture, nullptr, &dst);
+    if (entry.inAtlas && raster_.pixels) {
+      // The atlas is drawn in many colours a frame; SDL's blitter re-maps (and allocates) each
+      // time a copy's mod changes, so these texels are blended here, with its arithmetic.
+      FlushSdlQueue();
+      TexturedRaster::Quad(raster_, {atlas_.PixelsAt(entry.atlasX, entry.atlasY), entry.width, entry.height,
+                                     TextLineAtlas::Pitch()},
+                           TexturePlacement::Turned(static_cast<float>(dst.x), static_cast<float>(dst.y),
+                                                    static_cast<float>(dst.x), static_cast<float>(dst.y), 0.0),
+                           {c.r, c.g, c.b, c.a}, RasterFilter::Nearest);
+    } else {
+      SDL_Rect src{entry.atlasX, entry.atlasY, entry.width, entry.height};
+      SDL_RenderCopy(renderer_, entry.texture, entry.inAtlas ? &src : nullptr, &dst);
+    }
   } else {
     // Turned about its own bottom-left corner; SDL's angle runs clockwise in its y-down space.
     Vector2 at = origin + RotateOffset(offset, rotation);
     float h = static_cast<float>(entry.height);
     SDL_FRect dst{at.x, static_cast<float>(height_) - at.y - h, static_cast<float>(entry.width), h};
-    if (raster_.pixels && entry.pixels) {
+    if (raster_.pixels && (entry.pixels || entry.inAtlas)) {
       // SDL's software renderer turns a copy through temporary surfaces; this samples the text's
       // pixels in place. As SDL does: the box at whole pixels, nearest texels (text textures
       // scale nearest), picked half a texel up and left of each pixel centre.
       FlushSdlQueue();
       float x = std::trunc(dst.x), y = std::trunc(dst.y);
-      const SDL_Surface& s = *entry.pixels;
-      TexturedRaster::Quad(raster_, {static_cast<const std::uint32_t*>(s.pixels), s.w, s.h, s.pitch / 4},
+      RasterTexture texels = entry.inAtlas ? RasterTexture{atlas_.PixelsAt(entry.atlasX, entry.atlasY), entry.width,
+                                                           entry.height, TextLineAtlas::Pitch()}
+                                           : RasterTexture{static_cast<const std::uint32_t*>(entry.pixels->pixels),
+                                                           entry.pixels->w, entry.pixels->h, entry.pixels->pitch / 4};
+      TexturedRaster::Quad(raster_, texels,
                            TexturePlacement::Turned(x, y, x, y + h, -rotation).ShiftedTexels(0.5f, 0.5f),
                            {c.r, c.g, c.b, c.a}, RasterFilter::Nearest);
     } else {
       SDL_FPoint corner{0.0f, h};
-      SDL_RenderCopyExF(renderer_, entry.texture, nullptr, &dst, -rotation, &corner, SDL_FLIP_NONE);
+      SDL_Rect src{entry.atlasX, entry.atlasY, entry.width, entry.height};
+      SDL_RenderCopyExF(renderer_, entry.texture, entry.inAtlas ? &src : nullptr, &dst, -rotation, &corner,
+                        SDL_FLIP_NONE);
     }
   }
   ++submissions_;

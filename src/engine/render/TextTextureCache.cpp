@@ -3,15 +3,21 @@
 #include <SDL.h>
 
 #include <functional>
+#include <iterator>
 
 namespace engine {
 namespace {
 
 std::size_t EntryBytes(const TextTextureCache::Entry& e) {
+  if (e.inAtlas) return 0;  // the atlas is counted once, by its owner
   return static_cast<std::size_t>(e.width) * static_cast<std::size_t>(e.height) * (e.pixels ? 8 : 4);
 }
 
 void Free(TextTextureCache::Entry& e) {
+  if (e.inAtlas) {
+    e = {};
+    return;
+  }
   if (e.texture) SDL_DestroyTexture(e.texture);
   if (e.pixels) SDL_FreeSurface(e.pixels);
   e.texture = nullptr;
@@ -29,7 +35,18 @@ std::size_t TextTextureCache::Hash::operator()(const TextKey& k) const {
 }
 
 TextTextureCache::TextTextureCache(int maxEntries, std::size_t maxBytes)
-    : maxEntries_(maxEntries < 1 ? 1 : maxEntries), maxBytes_(maxBytes) {}
+    : maxEntries_(maxEntries < 1 ? 1 : maxEntries), maxBytes_(maxBytes) {
+  // Every node the cache can hold, made now: list nodes with room for a line's characters, and
+  // index nodes (made by inserting placeholder keys and taking them out again).
+  index_.reserve(static_cast<std::size_t>(maxEntries_));
+  spareKeys_.reserve(static_cast<std::size_t>(maxEntries_));
+  for (int i = 0; i < maxEntries_; ++i) {
+    spareNodes_.emplace_back();
+    spareNodes_.back().text.reserve(kReservedChars);
+    auto placed = index_.emplace(TextKey{.text = {}, .pixelSize = -1 - i}, spareNodes_.end());
+    spareKeys_.push_back(index_.extract(placed.first));
+  }
+}
 
 TextTextureCache::~TextTextureCache() { Clear(); }
 
@@ -53,26 +70,36 @@ const TextTextureCache::Entry* TextTextureCache::Insert(const TextKey& key, Entr
   while (!order_.empty() &&
          (Count() >= maxEntries_ || (bytes_ + EntryBytes(entry) > maxBytes_)))
     EvictOldest();
-  order_.push_front(Node{std::string(key.text), key, entry});
+  if (spareNodes_.empty()) spareNodes_.emplace_back();
+  order_.splice(order_.begin(), spareNodes_, spareNodes_.begin());
   Node& node = order_.front();
+  node.text.assign(key.text);
+  node.key = key;
   node.key.text = node.text;
-  index_.emplace(node.key, order_.begin());
+  node.entry = entry;
+  if (spareKeys_.empty()) {
+    index_.emplace(node.key, order_.begin());
+  } else {
+    Index::node_type handle = std::move(spareKeys_.back());
+    spareKeys_.pop_back();
+    handle.key() = node.key;
+    handle.mapped() = order_.begin();
+    index_.insert(std::move(handle));
+  }
   bytes_ += EntryBytes(entry);
   return &node.entry;
 }
 
 void TextTextureCache::EvictOldest() {
   Node& node = order_.back();
-  index_.erase(node.key);
+  if (auto it = index_.find(node.key); it != index_.end()) spareKeys_.push_back(index_.extract(it));
   bytes_ -= EntryBytes(node.entry);
   Free(node.entry);
-  order_.pop_back();
+  spareNodes_.splice(spareNodes_.begin(), order_, std::prev(order_.end()));
 }
 
 void TextTextureCache::Clear() {
-  for (Node& node : order_) Free(node.entry);
-  order_.clear();
-  index_.clear();
+  while (!order_.empty()) EvictOldest();
   bytes_ = 0;
 }
 

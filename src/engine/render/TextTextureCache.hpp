@@ -1,13 +1,16 @@
 #pragma once
 // Rasterised text lines, kept so that a label drawn every frame is rasterised once. Glyphs are
 // stored white and tinted by colour mod when drawn, so a colour or alpha tween does not
-// re-rasterise. Bounded by entry count and by texture bytes, least recently used out first.
+// re-rasterise. Bounded by entry count and by texture bytes, least recently used out first. The
+// entries' nodes are made up front and recycled, so a full cache takes new lines without
+// allocating (lines up to kReservedChars long).
 #include <cstddef>
 #include <cstdint>
 #include <list>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 struct SDL_Texture;
 struct SDL_Surface;
@@ -34,7 +37,13 @@ class TextTextureCache {
     int width = 0, height = 0;
     /// The same pixels (ARGB8888) where the backend draws turned and scaled copies itself; owned.
     SDL_Surface* pixels = nullptr;
+    /// A line in a shared atlas (not owned): its place there, and the atlas generation it was
+    /// composed in (a later generation has drawn over it).
+    bool inAtlas = false;
+    int atlasX = 0, atlasY = 0;
+    std::uint32_t atlasGeneration = 0;
   };
+  static constexpr std::size_t kReservedChars = 48;
 
   explicit TextTextureCache(int maxEntries = 512, std::size_t maxBytes = std::size_t{64} << 20);
   ~TextTextureCache();
@@ -60,10 +69,13 @@ class TextTextureCache {
   struct Hash {
     std::size_t operator()(const TextKey& k) const;
   };
+  using Index = std::unordered_map<TextKey, std::list<Node>::iterator, Hash>;
   void EvictOldest();
 
   std::list<Node> order_;  // front = most recent; nodes never move, so their key views stay valid
-  std::unordered_map<TextKey, std::list<Node>::iterator, Hash> index_;
+  std::list<Node> spareNodes_;
+  Index index_;
+  std::vector<Index::node_type> spareKeys_;
   int maxEntries_;
   std::size_t maxBytes_;
   std::size_t bytes_ = 0;

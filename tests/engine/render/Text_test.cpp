@@ -275,5 +275,30 @@ TEST_F(Text, TurnedTextDrawsWithoutAllocatingOnceWarm) {
   EXPECT_GT(b.maxY - b.minY, a.maxY - a.minY + 3);
 }
 
+TEST_F(Text, ChangingNumbersAtAnimatedSizesDrawWithoutAllocatingOnceWarm) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "not held in the browser build";
+#endif
+  TextFormat f{.bold = true, .size = 20, .color = Color::FromHex(0xFFD23F), .style = TextStyle::Outline,
+               .hAlign = HAlign::Center, .vAlign = VAlign::Middle};
+  auto frame = [&](int i) {
+    f.size = 19.0f + static_cast<float>(i % 8) * 1.1f;  // a punched label: a new pixel size most frames
+    std::string combo = "x1." + std::to_string(i % 10), score = "+" + std::to_string(i * 37);
+    backend->BeginFrame(kClear);
+    backend->DrawText(combo, Vector2{100, 60}, f);
+    backend->DrawText(score, Vector2{300, 60}, f);
+    backend->EndFrame();
+  };
+  frame(0);  // the first number in this font makes its glyphs
+  SDL_GetMemoryFunctions(&g_malloc, &g_calloc, &g_realloc, &g_free);
+  ASSERT_EQ(SDL_SetMemoryFunctions(CountMalloc, CountCalloc, CountRealloc, g_free), 0);
+  long before = g_sdlAllocations.load();
+  for (int i = 1; i < 200; ++i) frame(i);  // every string new
+  long during = g_sdlAllocations.load() - before;
+  SDL_SetMemoryFunctions(g_malloc, g_calloc, g_realloc, g_free);
+  EXPECT_EQ(during, 0) << "new numbers or sizes went through SDL_ttf";
+  EXPECT_GT(Find(Draw("x1.2", {200, 60}, f), [](Rgba8 c) { return c.r > 200 && c.g > 170 && c.b < 120; }).count, 30);
+}
+
 }  // namespace
 }  // namespace engine

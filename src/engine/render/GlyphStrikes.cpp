@@ -1,0 +1,409 @@
+#include "engine/render/GlyphStrikes.hpp"
+
+#if BLINKBOW_GLYPH_SHAPING
+#include <SDL_ttf.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <hb-ft.h>
+#include <hb.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+
+#include "engine/render/TextFormat.hpp"
+
+namespace engine {
+namespace {
+
+/// Next code point of UTF-8 text at `i` (advanced past it); a broken byte reads as itself.
+std::uint32_t NextCodePoint(std::string_view s, std::size_t& i) {
+  auto byte = [&](std::size_t k) { return static_cast<std::uint32_t>(static_cast<unsigned char>(s[k])); };
+  std::uint32_t c = byte(i);
+  int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+  if (extra == 0 || i + static_cast<std::size_t>(extra) >= s.size()) {
+    ++i;
+    return c;
+  }
+  c &= 0x3Fu >> extra;
+  for (int k = 1; k <= extra; ++k) c = (c << 6) | (byte(i + static_cast<std::size_t>(k)) & 0x3Fu);
+  i += static_cast<std::size_t>(extra) + 1;
+  return c;
+}
+
+int DerivedOutline(int pixelSize) {
+  TextFormat f;
+  f.size = static_cast<float>(pixelSize);
+  return TextEffectPixels(f);
+}
+
+}  // namespace
+
+struct GlyphStrikes::Shaper {
+  FT_Face face = nullptr;
+  hb_font_t* font = nullptr;
+  ~Shaper() {
+    if (font) hb_font_destroy(font);
+    if (face) FT_Done_Face(face);
+  }
+};
+
+struct GlyphStrikes::Family {
+  int set = 0;
+  bool bold = false;
+  std::u32string characters;  // rasterised in every strike of the family, in this order
+  std::vector<Strike*> fill, outline;  // by pixel size, within the family's range
+  std::vector<Strike*> others;         // sizes or outlines outside the range
+  std::vector<Shaper*> shapers;        // by pixel size
+};
+
+struct GlyphStrikes::Strike {
+  Family* family = nullptr;
+  int pixelSize = 0, effect = 0;
+  int height = 0, lineSkip = 0;
+  bool ready = false;   // metrics known
+  bool failed = false;  // its font cannot be opened
+  bool queued = false;
+  std::size_t done = 0;  // characters of the family rasterised
+  std::vector<Glyph> glyphs;  // sorted by glyph id
+};
+
+GlyphStrikes::GlyphStrikes(FontLibrary& fonts, std::string_view characters) : fonts_(fonts), characters_(characters) {
+  FT_Library lib = nullptr;
+  if (FT_Init_FreeType(&lib) == 0) library_ = lib;
+  buffer_ = hb_buffer_create();
+  hb_buffer_pre_allocate(static_cast<hb_buffer_t*>(buffer_), 256);
+  placed_.reserve(256);
+}
+
+GlyphStrikes::~GlyphStrikes() {
+  shapers_.clear();  // faces before their library
+  hb_buffer_destroy(static_cast<hb_buffer_t*>(buffer_));
+  if (library_) FT_Done_FreeType(static_cast<FT_Library>(library_));
+}
+
+GlyphStrikes::Family& GlyphStrikes::FamilyOf(int set, bool bold) {
+  for (auto& f : families_)
+    if (f->set == set && f->bold == bold) return *f;
+  auto family = std::make_unique<Family>();
+  family->set = set;
+  family->bold = bold;
+  for (char c : characters_) family->characters.push_back(static_cast<unsigned char>(c));
+  family->fill.assign(kFamilyMaxPixels + 1, nullptr);
+  family->outline.assign(kFamilyMaxPixels + 1, nullptr);
+  family->shapers.assign(513, nullptr);
+  families_.push_back(std::move(family));
+  return *families_.back();
+}
+
+GlyphStrikes::Strike* GlyphStrikes::FindStrike(int set, bool bold, int px, int effect) const {
+  for (const auto& f : families_) {
+    if (f->set != set || f->bold != bold) continue;
+    if (px >= kFamilyMinPixels && px <= kFamilyMaxPixels) {
+      Strike* s = effect == 0 ? f->fill[static_cast<std::size_t>(px)] : f->outline[static_cast<std::size_t>(px)];
+      if (s && s->effect == effect) return s;
+    }
+    for (Strike* s : f->others)
+      if (s->pixelSize == px && s->effect == effect) return s;
+    return nullptr;
+  }
+  return nullptr;
+}
+
+GlyphStrikes::Shaper* GlyphStrikes::ShaperFor(int set, bool bold, int px) {
+  Family& family = FamilyOf(set, bold);
+  Shaper*& slot = family.shapers[static_cast<std::size_t>(std::clamp(px, 1, 512))];
+  if (slot || !library_) return slot;
+  std::span<const std::uint8_t> bytes = fonts_.FaceBytes(set, bold);
+  if (bytes.empty()) return nullptr;
+  auto shaper = std::make_unique<Shaper>();
+  if (FT_New_Memory_Face(static_cast<FT_Library>(library_), bytes.data(), static_cast<FT_Long>(bytes.size()), 0,
+                         &shaper->face) != 0)
+    return nullptr;
+  // As SDL_ttf sizes a scalable font and shapes with it: points at 72 dpi, light hinting.
+  FT_Set_Char_Size(shaper->face, 0, static_cast<FT_F26Dot6>(px) * 64, 0, 0);
+  shaper->font = hb_ft_font_create_referenced(shaper->face);
+  hb_ft_font_set_load_flags(shaper->font, FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT);
+  slot = shaper.get();
+  shapers_.push_back(std::move(shaper));
+  return slot;
+}
+
+GlyphStrikes::Strike& GlyphStrikes::AddStrike(Family& family, int px, int effect) {
+  auto strike = std::make_unique<Strike>();
+  strike->family = &family;
+  strike->pixelSize = px;
+  strike->effect = effect;
+  Strike* s = strike.get();
+  strikes_.push_back(std::move(strike));
+  bool inRange = px >= kFamilyMinPixels && px <= kFamilyMaxPixels;
+  if (inRange && effect == 0 && !family.fill[static_cast<std::size_t>(px)])
+    family.fill[static_cast<std::size_t>(px)] = s;
+  else if (inRange && effect == DerivedOutline(px) && !family.outline[static_cast<std::size_t>(px)])
+    family.outline[static_cast<std::size_t>(px)] = s;
+  else
+    family.others.push_back(s);
+  return *s;
+}
+
+void GlyphStrikes::Enqueue(Strike& strike, int nearPixels) {
+  if (strike.queued || strike.failed) return;
+  strike.queued = true;
+  // Nearest sizes to the one asked for first; a stable order among equals.
+  auto distance = [nearPixels](const Strike* s) { return std::abs(s->pixelSize - nearPixels); };
+  auto at = std::upper_bound(queue_.begin(), queue_.end(), &strike,
+                             [&](const Strike* a, const Strike* b) { return distance(a) < distance(b); });
+  queue_.insert(at, &strike);
+}
+
+void GlyphStrikes::Request(int set, bool bold, int px, int effect, std::string_view line) {
+  if (!library_ || line.empty()) return;
+  // Lines of other characters (words, mostly drawn at one size) stay whole lines from SDL_ttf.
+  for (char c : line)
+    if (characters_.find(c) == std::string::npos) return;
+  px = std::clamp(px, 1, 512);
+  bool known = false;
+  for (const auto& f : families_) known |= f->set == set && f->bold == bold;
+  if (!known && fonts_.FaceBytes(set, bold).empty()) return;
+  Family& family = FamilyOf(set, bold);
+  if (!known) {
+    for (int size = kFamilyMinPixels; size <= kFamilyMaxPixels; ++size) {
+      ShaperFor(set, bold, size);
+      Enqueue(AddStrike(family, size, 0), px);
+      Enqueue(AddStrike(family, size, DerivedOutline(size)), px);
+    }
+    // The family's sizes all at once, the first time a number is drawn in its font (the menu's
+    // or a level's first frames): a label whose size animates never meets a size not ready.
+    Finish();
+  }
+  if (!FindStrike(set, bold, px, effect)) {
+    ShaperFor(set, bold, px);
+    Enqueue(AddStrike(family, px, effect), px);
+  }
+}
+
+void GlyphStrikes::RasteriseStrike(Strike& s) {
+  TTF_Font* font = fonts_.Font(s.family->set, s.family->bold, s.pixelSize, s.effect);
+  Shaper* shaper = ShaperFor(s.family->set, s.family->bold, s.pixelSize);
+  if (!font || !shaper) {
+    s.failed = true;
+    return;
+  }
+  s.height = TTF_FontHeight(font);
+  s.lineSkip = TTF_FontLineSkip(font);
+  // All the family's characters in one line, far enough apart that no two inks (outline
+  // included) touch, rasterised by SDL_ttf in one call and cut into glyphs: a glyph's pixels do
+  // not depend on where its pen falls, only its place does.
+  const std::u32string& chars = s.family->characters;
+  int gap = 1 + (2 * s.effect + 2) / std::max(1, s.pixelSize / 4);
+  std::string line;
+  for (char32_t c : chars) {
+    std::uint32_t u = static_cast<std::uint32_t>(c);
+    if (u < 0x80) {
+      line += static_cast<char>(u);
+    } else if (u < 0x800) {
+      line += static_cast<char>(0xC0 | (u >> 6));
+      line += static_cast<char>(0x80 | (u & 0x3F));
+    } else if (u < 0x10000) {
+      line += static_cast<char>(0xE0 | (u >> 12));
+      line += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+      line += static_cast<char>(0x80 | (u & 0x3F));
+    } else {
+      line += static_cast<char>(0xF0 | (u >> 18));
+      line += static_cast<char>(0x80 | ((u >> 12) & 0x3F));
+      line += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+      line += static_cast<char>(0x80 | (u & 0x3F));
+    }
+    line.append(static_cast<std::size_t>(gap), ' ');
+  }
+  auto* buffer = static_cast<hb_buffer_t*>(buffer_);
+  Shape(*shaper, line);
+  unsigned count = 0;
+  const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
+  const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer, &count);
+  struct Cut {
+    std::uint32_t index;
+    int x, minX, maxX;
+    bool ink;
+    int rows = 0;
+  };
+  std::vector<Cut> cuts;
+  int pen = 0, lineMin = 0;
+  for (unsigned i = 0; i < count; ++i) {
+    std::size_t at = info[i].cluster;
+    std::uint32_t c = NextCodePoint(line, at);
+    Cut cut{info[i].codepoint, (pen + pos[i].x_offset) >> 6, 0, 0, c != ' '};
+    int minY = 0, maxY = 0, advance = 0;
+    if (TTF_GlyphMetrics32(font, c, &cut.minX, &cut.maxX, &minY, &maxY, &advance) != 0) cut.minX = cut.maxX = 0;
+    // A line is as tall as its tallest glyph makes it (a descender can reach below the font's
+    // height); SDL_ttf's measure of the glyph alone says how tall that is.
+    cut.rows = s.height;
+    if (std::size_t end = at; end > info[i].cluster) {
+      std::string one(line.substr(info[i].cluster, end - info[i].cluster));
+      int w = 0, h = 0;
+      if (TTF_SizeUTF8(font, one.c_str(), &w, &h) == 0) cut.rows = h;
+    }
+    lineMin = std::min(lineMin, cut.x + cut.minX);
+    cuts.push_back(cut);
+    pen += pos[i].x_advance;
+  }
+  SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255});
+  SDL_Surface* argb = rendered ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+  if (rendered) SDL_FreeSurface(rendered);
+  if (!argb) {
+    s.failed = true;
+    return;
+  }
+  s.glyphs.clear();
+  SDL_LockSurface(argb);
+  for (std::size_t i = 0; i < cuts.size(); ++i) {
+    const Cut& cut = cuts[i];
+    Glyph g;
+    g.index = cut.index;
+    g.minX = cut.minX;
+    g.maxX = cut.maxX;
+    g.height = argb->h;
+    g.rows = cut.rows;
+    if (cut.ink) {
+      // From halfway to the previous ink to halfway to the next: every pixel of this glyph.
+      auto inkLeft = [&](std::size_t k) { return cuts[k].x + cuts[k].minX - lineMin; };
+      auto inkRight = [&](std::size_t k) { return cuts[k].x + cuts[k].maxX - lineMin; };
+      int lo = 0, hi = argb->w;
+      for (std::size_t k = i; k-- > 0;)
+        if (cuts[k].ink) {
+          lo = (inkRight(k) + inkLeft(i)) / 2;
+          break;
+        }
+      for (std::size_t k = i + 1; k < cuts.size(); ++k)
+        if (cuts[k].ink) {
+          hi = (inkRight(i) + inkLeft(k) + 1) / 2;
+          break;
+        }
+      lo = std::clamp(lo, 0, argb->w);
+      hi = std::clamp(hi, lo, argb->w);
+      g.offset = lo - (cut.x - lineMin);
+      g.width = hi - lo;
+      g.alpha.resize(static_cast<std::size_t>(g.width) * static_cast<std::size_t>(g.height));
+      for (int y = 0; y < g.height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) +
+                                                                 static_cast<std::size_t>(y) * static_cast<std::size_t>(argb->pitch));
+        for (int x = 0; x < g.width; ++x)
+          g.alpha[static_cast<std::size_t>(y) * static_cast<std::size_t>(g.width) + static_cast<std::size_t>(x)] =
+              static_cast<std::uint8_t>(row[lo + x] >> 24);
+      }
+    }
+    auto place = std::lower_bound(s.glyphs.begin(), s.glyphs.end(), g.index,
+                                  [](const Glyph& a, std::uint32_t id) { return a.index < id; });
+    if (place == s.glyphs.end() || place->index != g.index) s.glyphs.insert(place, std::move(g));
+  }
+  SDL_UnlockSurface(argb);
+  SDL_FreeSurface(argb);
+  s.done = chars.size();
+  s.ready = true;
+}
+
+void GlyphStrikes::Shape(const Shaper& shaper, std::string_view line) {
+  // The buffer settings SDL_ttf shapes with: left to right, script unknown, the rest guessed.
+  auto* buffer = static_cast<hb_buffer_t*>(buffer_);
+  hb_buffer_clear_contents(buffer);
+  hb_buffer_set_direction(buffer, HB_DIRECTION_LTR);
+  hb_buffer_set_script(buffer, HB_SCRIPT_UNKNOWN);
+  hb_buffer_add_utf8(buffer, line.data(), static_cast<int>(line.size()), 0, static_cast<int>(line.size()));
+  hb_buffer_guess_segment_properties(buffer);
+  hb_shape(shaper.font, buffer, nullptr, 0);
+}
+
+void GlyphStrikes::Work(double budgetSeconds) {
+  auto start = std::chrono::steady_clock::now();
+  auto spent = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+  bool first = true;
+  while (!queue_.empty() && (first || spent() < budgetSeconds)) {
+    first = false;
+    Strike& s = *queue_.front();
+    if (!s.failed) RasteriseStrike(s);
+    if (s.failed || s.done >= s.family->characters.size()) {
+      s.queued = false;
+      queue_.erase(queue_.begin());
+    }
+  }
+}
+
+bool GlyphStrikes::Metrics(int set, bool bold, int px, int& height, int& lineSkip) const {
+  const Strike* s = FindStrike(set, bold, std::clamp(px, 1, 512), 0);
+  if (!s || !s->ready) return false;
+  height = s->height;
+  lineSkip = s->lineSkip;
+  return true;
+}
+
+bool GlyphStrikes::Layout(int set, bool bold, int px, int effect, std::string_view line, int& width, int& height) {
+  placed_.clear();
+  px = std::clamp(px, 1, 512);
+  const Strike* s = FindStrike(set, bold, px, effect);
+  if (!s || !s->ready || s->done < s->family->characters.size() || s->glyphs.empty() || line.empty() ||
+      line.size() > 1024)
+    return false;
+  const Shaper* shaper = s->family->shapers[static_cast<std::size_t>(px)];
+  if (!shaper) return false;
+  auto* buffer = static_cast<hb_buffer_t*>(buffer_);
+  Shape(*shaper, line);
+  unsigned count = 0;
+  const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
+  const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer, &count);
+  if (count == 0 || count > placed_.capacity()) return false;
+  // SDL_ttf's layout: pen in 26.6, each glyph at the floor of its pen; the line spans from the
+  // leftmost ink (or 0) to the rightmost ink or the pen's end plus the outline on both sides.
+  int pen = 0, minX = 0, maxX = 0, rows = 0;
+  for (unsigned i = 0; i < count; ++i) {
+    std::uint32_t id = info[i].codepoint;
+    auto at = std::lower_bound(s->glyphs.begin(), s->glyphs.end(), id,
+                               [](const Glyph& a, std::uint32_t v) { return a.index < v; });
+    if (at == s->glyphs.end() || at->index != id) {
+      placed_.clear();
+      return false;
+    }
+    int x = (pen + pos[i].x_offset) >> 6;
+    minX = std::min(minX, x + at->minX);
+    rows = std::max(rows, at->rows);
+    maxX = std::max(maxX, x + at->maxX);
+    placed_.push_back({&*at, x + at->offset});
+    pen += pos[i].x_advance;
+  }
+  maxX = std::max(maxX, (pen >> 6) + 2 * effect);
+  for (Placed& p : placed_) p.x -= minX;
+  width = maxX - minX;
+  height = rows;
+  return width > 0 && height > 0;
+}
+
+void GlyphStrikes::Compose(std::uint32_t* pixels, int pitch, int width, int height) const {
+  for (const Placed& p : placed_) {
+    const Glyph& g = *p.glyph;
+    int rows = std::min(g.height, height);
+    int from = std::max(0, -p.x), to = std::min(g.width, width - p.x);
+    for (int y = 0; y < rows; ++y) {
+      const std::uint8_t* src = g.alpha.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(g.width);
+      std::uint32_t* dst = pixels + static_cast<std::ptrdiff_t>(y) * pitch + p.x;
+      for (int x = from; x < to; ++x) dst[x] |= static_cast<std::uint32_t>(src[x]) << 24;
+    }
+  }
+}
+
+}  // namespace engine
+
+#else  // no HarfBuzz to shape with: nothing is ever ready, every line goes through SDL_ttf
+
+namespace engine {
+struct GlyphStrikes::Shaper {};
+struct GlyphStrikes::Family {};
+struct GlyphStrikes::Strike {};
+GlyphStrikes::GlyphStrikes(FontLibrary& fonts, std::string_view characters) : fonts_(fonts), characters_(characters) {}
+GlyphStrikes::~GlyphStrikes() = default;
+void GlyphStrikes::Request(int, bool, int, int, std::string_view) {}
+void GlyphStrikes::Work(double) {}
+bool GlyphStrikes::Layout(int, bool, int, int, std::string_view, int&, int&) { return false; }
+bool GlyphStrikes::Metrics(int, bool, int, int&, int&) const { return false; }
+void GlyphStrikes::Compose(std::uint32_t*, int, int, int) const {}
+}  // namespace engine
+
+#endif

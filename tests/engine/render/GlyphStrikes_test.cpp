@@ -1,0 +1,109 @@
+// Lines composed from cached glyphs against SDL_ttf's own measure and rasterising of the same
+// lines: same width, same height, same pixels.
+#include "engine/render/GlyphStrikes.hpp"
+
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/render/TextFormat.hpp"
+
+namespace engine {
+namespace {
+
+int DerivedOutline(int px) {
+  TextFormat f;
+  f.size = static_cast<float>(px);
+  return TextEffectPixels(f);
+}
+
+std::vector<std::uint8_t> TtfAlpha(TTF_Font* font, const std::string& line, int& w, int& h) {
+  SDL_Surface* s = TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255});
+  SDL_Surface* a = s ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+  SDL_FreeSurface(s);
+  std::vector<std::uint8_t> out;
+  w = h = 0;
+  if (!a) return out;
+  w = a->w, h = a->h;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      out.push_back(static_cast<std::uint8_t>(
+          reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(a->pixels) + y * a->pitch)[x] >> 24));
+  SDL_FreeSurface(a);
+  return out;
+}
+
+TEST(GlyphStrikes, ComposedLinesMatchSdlTtfInWidthAndPixels) {
+  FontLibrary fonts;
+  std::string printable;
+  for (char c = ' '; c <= '~'; ++c) printable += c;
+  GlyphStrikes strikes(fonts, printable);  // words too, for kerned pairs and descenders
+  // Kerned pairs, a leading space, a glyph reaching left of its pen (j), digits as the game shows them.
+  const std::vector<std::string> lines = {"x1.1", "1000000", "+2", "-47", "AVAWAY To", "j", " 1 ", "Wave 3/5", "fiffl",
+                                          "99%", "Level 12!"};
+  struct Font {
+    int set;
+    bool bold;
+  };
+  int compared = 0;
+  for (Font font : {Font{FontLibrary::kDefaultSet, true}, Font{FontLibrary::kDefaultSet, false},
+                    Font{FontLibrary::kLiberationSans, false}}) {
+    for (const std::string& line : lines) strikes.Request(font.set, font.bold, 20, 0, line);
+    strikes.Finish();
+    for (int px : {8, 12, 19, 26, 41, 68, 72})
+      for (int effect : {0, DerivedOutline(px)}) {
+        TTF_Font* ttf = fonts.Font(font.set, font.bold, px, effect);
+        ASSERT_NE(ttf, nullptr);
+        for (const std::string& line : lines) {
+          SCOPED_TRACE(line + " at " + std::to_string(px) + " px, outline " + std::to_string(effect) + ", set " +
+                       std::to_string(font.set) + (font.bold ? " bold" : ""));
+          int w = 0, h = 0, tw = 0, th = 0, sw = 0, sh = 0;
+          ASSERT_TRUE(strikes.Layout(font.set, font.bold, px, effect, line, w, h));
+          ASSERT_EQ(TTF_SizeUTF8(ttf, line.c_str(), &sw, &sh), 0);
+          EXPECT_EQ(w, sw);
+          EXPECT_EQ(h, sh);
+          std::vector<std::uint8_t> expected = TtfAlpha(ttf, line, tw, th);
+          ASSERT_EQ(tw, w);
+          ASSERT_EQ(th, h);
+          std::vector<std::uint32_t> composed(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0x00FFFFFFu);
+          strikes.Compose(composed.data(), w, w, h);
+          int differ = 0;
+          for (std::size_t i = 0; i < composed.size(); ++i) differ += (composed[i] >> 24) != expected[i];
+          EXPECT_EQ(differ, 0);
+          ++compared;
+        }
+      }
+  }
+  EXPECT_EQ(compared, 3 * 7 * 2 * static_cast<int>(lines.size()));
+}
+
+TEST(GlyphStrikes, AFamilyIsReadyAtItsFirstRequest) {
+  FontLibrary fonts;
+  GlyphStrikes strikes(fonts);
+  int w = 0, h = 0;
+  EXPECT_FALSE(strikes.Layout(0, true, 22, 0, "12", w, h)) << "nothing asked for yet";
+  strikes.Request(0, true, 22, 0, "12");
+  EXPECT_FALSE(strikes.Pending());
+  for (int px : {GlyphStrikes::kFamilyMinPixels, 22, 60, GlyphStrikes::kFamilyMaxPixels})
+    EXPECT_TRUE(strikes.Layout(0, true, px, DerivedOutline(px), "12", w, h) &&
+                strikes.Layout(0, true, px, 0, "12", w, h))
+        << "every size of the family, fill and outline: " << px;
+  int before = strikes.StrikeCount();
+
+  strikes.Request(1, false, 22, 0, "Level");
+  EXPECT_EQ(strikes.StrikeCount(), before) << "a word makes no family";
+  EXPECT_FALSE(strikes.Layout(0, true, 22, 0, "Qz", w, h)) << "letters are not in a family";
+
+  strikes.Request(0, true, 22, 5, "1");  // an outline of its own: one strike more
+  strikes.Finish();
+  EXPECT_TRUE(strikes.Layout(0, true, 22, 5, "11", w, h));
+  EXPECT_EQ(strikes.StrikeCount(), before + 1);
+  EXPECT_FALSE(strikes.Layout(7, false, 22, 0, "1", w, h)) << "a set that does not exist";
+  strikes.Request(7, false, 22, 0, "1");
+  EXPECT_FALSE(strikes.Pending());
+}
+
+}  // namespace
+}  // namespace engine
