@@ -51,24 +51,27 @@ struct GlyphStrikes::Shaper {
 struct GlyphStrikes::Family {
   int set = 0;
   bool bold = false;
-  std::u32string characters;  // rasterised in every strike of the family, in this order
-  std::vector<Strike*> fill, outline;  // by pixel size, within the family's range
-  std::vector<Strike*> others;         // sizes or outlines outside the range
+  bool made[2] = {false, false};          // the range's strikes exist: numbers, text
+  std::vector<Strike*> fill[2], outline[2];  // by pixel size within the range: numbers, text
+  std::vector<Strike*> others;               // sizes and outlines outside the range
   std::vector<Shaper*> shapers;        // by pixel size
 };
 
 struct GlyphStrikes::Strike {
   Family* family = nullptr;
   int pixelSize = 0, effect = 0;
+  bool text = false;  // holds the text characters, not only the numbers'
   int height = 0, lineSkip = 0;
-  bool ready = false;   // metrics known
+  bool ready = false;   // rasterised
   bool failed = false;  // its font cannot be opened
   bool queued = false;
-  std::size_t done = 0;  // characters of the family rasterised
   std::vector<Glyph> glyphs;  // sorted by glyph id
 };
 
-GlyphStrikes::GlyphStrikes(FontLibrary& fonts, std::string_view characters) : fonts_(fonts), characters_(characters) {
+GlyphStrikes::GlyphStrikes(FontLibrary& fonts, std::string_view numbers, std::string_view text)
+    : fonts_(fonts), numbers_(numbers), text_(text) {
+  for (char c : numbers_) inNumbers_[static_cast<unsigned char>(c) & 0x7F] = true;
+  for (char c : text_) inText_[static_cast<unsigned char>(c) & 0x7F] = true;
   FT_Library lib = nullptr;
   if (FT_Init_FreeType(&lib) == 0) library_ = lib;
   buffer_ = hb_buffer_create();
@@ -82,31 +85,50 @@ GlyphStrikes::~GlyphStrikes() {
   if (library_) FT_Done_FreeType(static_cast<FT_Library>(library_));
 }
 
+bool GlyphStrikes::AllIn(const std::array<bool, 128>& set, std::string_view line) {
+  for (char c : line)
+    if (static_cast<unsigned char>(c) >= 128 || !set[static_cast<unsigned char>(c)]) return false;
+  return true;
+}
+
+GlyphStrikes::Family* GlyphStrikes::FindFamily(int set, bool bold) const {
+  for (const auto& f : families_)
+    if (f->set == set && f->bold == bold) return f.get();
+  return nullptr;
+}
+
 GlyphStrikes::Family& GlyphStrikes::FamilyOf(int set, bool bold) {
-  for (auto& f : families_)
-    if (f->set == set && f->bold == bold) return *f;
+  if (Family* f = FindFamily(set, bold)) return *f;
   auto family = std::make_unique<Family>();
   family->set = set;
   family->bold = bold;
-  for (char c : characters_) family->characters.push_back(static_cast<unsigned char>(c));
-  family->fill.assign(kFamilyMaxPixels + 1, nullptr);
-  family->outline.assign(kFamilyMaxPixels + 1, nullptr);
+  for (int kind : {0, 1}) {
+    family->fill[kind].assign(kFamilyMaxPixels + 1, nullptr);
+    family->outline[kind].assign(kFamilyMaxPixels + 1, nullptr);
+  }
   family->shapers.assign(513, nullptr);
   families_.push_back(std::move(family));
   return *families_.back();
 }
 
-GlyphStrikes::Strike* GlyphStrikes::FindStrike(int set, bool bold, int px, int effect) const {
-  for (const auto& f : families_) {
-    if (f->set != set || f->bold != bold) continue;
-    if (px >= kFamilyMinPixels && px <= kFamilyMaxPixels) {
-      Strike* s = effect == 0 ? f->fill[static_cast<std::size_t>(px)] : f->outline[static_cast<std::size_t>(px)];
-      if (s && s->effect == effect) return s;
-    }
-    for (Strike* s : f->others)
-      if (s->pixelSize == px && s->effect == effect) return s;
-    return nullptr;
+GlyphStrikes::Strike* GlyphStrikes::FindStrike(int set, bool bold, int px, int effect, bool text) const {
+  const Family* f = FindFamily(set, bold);
+  if (!f) return nullptr;
+  if (px >= kFamilyMinPixels && px <= MaxPixels(text)) {
+    Strike* s = (effect == 0 ? f->fill : f->outline)[text][static_cast<std::size_t>(px)];
+    if (s && s->effect == effect) return s;
   }
+  for (Strike* s : f->others)
+    if (s->pixelSize == px && s->effect == effect && s->text == text) return s;
+  return nullptr;
+}
+
+const GlyphStrikes::Strike* GlyphStrikes::ReadyStrike(int set, bool bold, int px, int effect,
+                                                      std::string_view line) const {
+  if (AllIn(inNumbers_, line))
+    if (const Strike* s = FindStrike(set, bold, px, effect, false); s && s->ready) return s;
+  if (AllIn(inText_, line))
+    if (const Strike* s = FindStrike(set, bold, px, effect, true); s && s->ready) return s;
   return nullptr;
 }
 
@@ -129,25 +151,29 @@ GlyphStrikes::Shaper* GlyphStrikes::ShaperFor(int set, bool bold, int px) {
   return slot;
 }
 
-GlyphStrikes::Strike& GlyphStrikes::AddStrike(Family& family, int px, int effect) {
+GlyphStrikes::Strike& GlyphStrikes::AddStrike(Family& family, int px, int effect, bool text) {
+  ShaperFor(family.set, family.bold, px);
   auto strike = std::make_unique<Strike>();
   strike->family = &family;
   strike->pixelSize = px;
   strike->effect = effect;
+  strike->text = text;
   Strike* s = strike.get();
   strikes_.push_back(std::move(strike));
-  bool inRange = px >= kFamilyMinPixels && px <= kFamilyMaxPixels;
-  if (inRange && effect == 0 && !family.fill[static_cast<std::size_t>(px)])
-    family.fill[static_cast<std::size_t>(px)] = s;
-  else if (inRange && effect == DerivedOutline(px) && !family.outline[static_cast<std::size_t>(px)])
-    family.outline[static_cast<std::size_t>(px)] = s;
+  bool inRange = px >= kFamilyMinPixels && px <= MaxPixels(text);
+  Strike*& fill = family.fill[text][static_cast<std::size_t>(inRange ? px : 0)];
+  Strike*& outline = family.outline[text][static_cast<std::size_t>(inRange ? px : 0)];
+  if (inRange && effect == 0 && !fill)
+    fill = s;
+  else if (inRange && effect == DerivedOutline(px) && !outline)
+    outline = s;
   else
     family.others.push_back(s);
   return *s;
 }
 
 void GlyphStrikes::Enqueue(Strike& strike, int nearPixels) {
-  if (strike.queued || strike.failed) return;
+  if (strike.queued || strike.failed || strike.ready) return;
   strike.queued = true;
   // Nearest sizes to the one asked for first; a stable order among equals.
   auto distance = [nearPixels](const Strike* s) { return std::abs(s->pixelSize - nearPixels); };
@@ -158,28 +184,26 @@ void GlyphStrikes::Enqueue(Strike& strike, int nearPixels) {
 
 void GlyphStrikes::Request(int set, bool bold, int px, int effect, std::string_view line) {
   if (!library_ || line.empty()) return;
-  // Lines of other characters (words, mostly drawn at one size) stay whole lines from SDL_ttf.
-  for (char c : line)
-    if (characters_.find(c) == std::string::npos) return;
   px = std::clamp(px, 1, 512);
-  bool known = false;
-  for (const auto& f : families_) known |= f->set == set && f->bold == bold;
-  if (!known && fonts_.FaceBytes(set, bold).empty()) return;
+  const bool numbers = AllIn(inNumbers_, line);
+  // Other scripts stay whole lines from SDL_ttf.
+  if (!numbers && !AllIn(inText_, line)) return;
+  const bool text = !numbers;
+  if (FindStrike(set, bold, px, effect, text) && FindFamily(set, bold)->made[text]) return;
+  if (!FindFamily(set, bold) && fonts_.FaceBytes(set, bold).empty()) return;
   Family& family = FamilyOf(set, bold);
-  if (!known) {
-    for (int size = kFamilyMinPixels; size <= kFamilyMaxPixels; ++size) {
-      ShaperFor(set, bold, size);
-      Enqueue(AddStrike(family, size, 0), px);
-      Enqueue(AddStrike(family, size, DerivedOutline(size)), px);
+  if (!family.made[text]) {
+    family.made[text] = true;
+    for (int size = kFamilyMinPixels; size <= MaxPixels(text); ++size) {
+      Enqueue(AddStrike(family, size, 0, text), px);
+      Enqueue(AddStrike(family, size, DerivedOutline(size), text), px);
     }
-    // The family's sizes all at once, the first time a number is drawn in its font (the menu's
-    // or a level's first frames): a label whose size animates never meets a size not ready.
+    // Every size at once, the first time the font draws such a line (the menu's or a level's
+    // first frames): a label whose size animates, follows the camera or first shows in play
+    // never meets a size that is not ready.
     Finish();
   }
-  if (!FindStrike(set, bold, px, effect)) {
-    ShaperFor(set, bold, px);
-    Enqueue(AddStrike(family, px, effect), px);
-  }
+  if (!FindStrike(set, bold, px, effect, text)) Enqueue(AddStrike(family, px, effect, text), px);
 }
 
 void GlyphStrikes::RasteriseStrike(Strike& s) {
@@ -191,29 +215,13 @@ void GlyphStrikes::RasteriseStrike(Strike& s) {
   }
   s.height = TTF_FontHeight(font);
   s.lineSkip = TTF_FontLineSkip(font);
-  // All the family's characters in one line, far enough apart that no two inks (outline
+  // All the strike's characters in one line, far enough apart that no two inks (outline
   // included) touch, rasterised by SDL_ttf in one call and cut into glyphs: a glyph's pixels do
   // not depend on where its pen falls, only its place does.
-  const std::u32string& chars = s.family->characters;
   int gap = 1 + (2 * s.effect + 2) / std::max(1, s.pixelSize / 4);
   std::string line;
-  for (char32_t c : chars) {
-    std::uint32_t u = static_cast<std::uint32_t>(c);
-    if (u < 0x80) {
-      line += static_cast<char>(u);
-    } else if (u < 0x800) {
-      line += static_cast<char>(0xC0 | (u >> 6));
-      line += static_cast<char>(0x80 | (u & 0x3F));
-    } else if (u < 0x10000) {
-      line += static_cast<char>(0xE0 | (u >> 12));
-      line += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-      line += static_cast<char>(0x80 | (u & 0x3F));
-    } else {
-      line += static_cast<char>(0xF0 | (u >> 18));
-      line += static_cast<char>(0x80 | ((u >> 12) & 0x3F));
-      line += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-      line += static_cast<char>(0x80 | (u & 0x3F));
-    }
+  for (char c : s.text ? text_ : numbers_) {
+    line += c;
     line.append(static_cast<std::size_t>(gap), ' ');
   }
   auto* buffer = static_cast<hb_buffer_t*>(buffer_);
@@ -298,7 +306,6 @@ void GlyphStrikes::RasteriseStrike(Strike& s) {
   }
   SDL_UnlockSurface(argb);
   SDL_FreeSurface(argb);
-  s.done = chars.size();
   s.ready = true;
 }
 
@@ -321,7 +328,7 @@ void GlyphStrikes::Work(double budgetSeconds) {
     first = false;
     Strike& s = *queue_.front();
     if (!s.failed) RasteriseStrike(s);
-    if (s.failed || s.done >= s.family->characters.size()) {
+    if (s.failed || s.ready) {
       s.queued = false;
       queue_.erase(queue_.begin());
     }
@@ -329,7 +336,9 @@ void GlyphStrikes::Work(double budgetSeconds) {
 }
 
 bool GlyphStrikes::Metrics(int set, bool bold, int px, int& height, int& lineSkip) const {
-  const Strike* s = FindStrike(set, bold, std::clamp(px, 1, 512), 0);
+  px = std::clamp(px, 1, 512);
+  const Strike* s = FindStrike(set, bold, px, 0, false);
+  if (!s || !s->ready) s = FindStrike(set, bold, px, 0, true);
   if (!s || !s->ready) return false;
   height = s->height;
   lineSkip = s->lineSkip;
@@ -339,10 +348,9 @@ bool GlyphStrikes::Metrics(int set, bool bold, int px, int& height, int& lineSki
 bool GlyphStrikes::Layout(int set, bool bold, int px, int effect, std::string_view line, int& width, int& height) {
   placed_.clear();
   px = std::clamp(px, 1, 512);
-  const Strike* s = FindStrike(set, bold, px, effect);
-  if (!s || !s->ready || s->done < s->family->characters.size() || s->glyphs.empty() || line.empty() ||
-      line.size() > 1024)
-    return false;
+  if (line.empty() || line.size() > 1024) return false;
+  const Strike* s = ReadyStrike(set, bold, px, effect, line);
+  if (!s || s->glyphs.empty()) return false;
   const Shaper* shaper = s->family->shapers[static_cast<std::size_t>(px)];
   if (!shaper) return false;
   auto* buffer = static_cast<hb_buffer_t*>(buffer_);
@@ -397,7 +405,7 @@ namespace engine {
 struct GlyphStrikes::Shaper {};
 struct GlyphStrikes::Family {};
 struct GlyphStrikes::Strike {};
-GlyphStrikes::GlyphStrikes(FontLibrary& fonts, std::string_view characters) : fonts_(fonts), characters_(characters) {}
+GlyphStrikes::GlyphStrikes(FontLibrary& fonts, std::string_view, std::string_view) : fonts_(fonts) {}
 GlyphStrikes::~GlyphStrikes() = default;
 void GlyphStrikes::Request(int, bool, int, int, std::string_view) {}
 void GlyphStrikes::Work(double) {}

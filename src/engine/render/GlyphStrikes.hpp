@@ -5,12 +5,15 @@
 // blended renderer does, so a composed line has SDL_ttf's pixels and width. Shaping reuses one
 // buffer and composing writes into the caller's pixels: a warm strike allocates nothing.
 //
-// A strike is asked for (Request) the first time a line of numbers needs it (lines made of
-// kBaseCharacters: scores, counters, health, multipliers; words stay whole lines from SDL_ttf).
-// The first request of a font rasterises its whole family at once (every size of a range, fill
-// and outline; about 0.15 s), so that a label whose size animates or follows the camera finds
-// its sizes ready. Strikes outside the range are rasterised a little each frame (Work, within a
-// time budget). Until a strike is ready, Layout fails and the caller draws through SDL_ttf.
+// Two kinds of strike: number strikes hold kNumberCharacters (scores, counters, health,
+// multipliers: the texts that change while playing, often at animated sizes), text strikes hold
+// printable ASCII. The first line of a kind drawn in a font makes that kind's strikes for every
+// size of its range, fill and outline, at once (about 0.2 s each: the menu's or a level's first
+// frames), so that a label punched, following the camera or first shown in play finds its size
+// ready. Strikes outside the ranges (other outlines, larger sizes) are made when first asked
+// for, a little each frame (Work, within a time budget). Until a strike is ready, Layout fails
+// and the caller draws through SDL_ttf; lines of other characters always do.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -24,9 +27,12 @@ namespace engine {
 class GlyphStrikes {
  public:
   static constexpr int kFamilyMinPixels = 8;
-  static constexpr int kFamilyMaxPixels = 72;
-  /// The characters of a family.
-  static constexpr std::string_view kBaseCharacters = "0123456789+-x.,:%/!? ";
+  static constexpr int kFamilyMaxPixels = 72;      ///< numbers
+  static constexpr int kFamilyMaxTextPixels = 48;  ///< words (larger titles stay whole lines)
+  static constexpr int MaxPixels(bool text) { return text ? kFamilyMaxTextPixels : kFamilyMaxPixels; }
+  static constexpr std::string_view kNumberCharacters = "0123456789+-x.,:%/!? ";
+  static constexpr std::string_view kTextCharacters =
+      " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~";
 
   struct Glyph {
     std::uint32_t index = 0;  ///< glyph id in the face
@@ -43,14 +49,15 @@ class GlyphStrikes {
     int x = 0;
   };
 
-  /// `characters`: ASCII, what families hold (the default, or more where a tool wants words).
-  explicit GlyphStrikes(FontLibrary& fonts, std::string_view characters = kBaseCharacters);
+  /// The two character sets (ASCII); a tool may choose its own.
+  explicit GlyphStrikes(FontLibrary& fonts, std::string_view numbers = kNumberCharacters,
+                        std::string_view text = kTextCharacters);
   ~GlyphStrikes();
   GlyphStrikes(const GlyphStrikes&) = delete;
   GlyphStrikes& operator=(const GlyphStrikes&) = delete;
 
-  /// Notes that `line` is wanted in this font (effect: outline thickness, 0 for the fill). The
-  /// first request of a font makes its family; a strike outside it is queued. Cheap and
+  /// Notes that `line` is wanted in this font (effect: outline thickness, 0 for the fill): the
+  /// first number makes the font's number strikes, a missing strike is queued. Cheap and
   /// allocation-free once the strike is known; ignored for a line of other characters.
   void Request(int set, bool bold, int pixelSize, int effect, std::string_view line);
   /// Rasterises queued strikes until `budgetSeconds` have passed (at least one).
@@ -76,8 +83,12 @@ class GlyphStrikes {
   struct Shaper;
   struct Strike;
   struct Family;
-  Strike* FindStrike(int set, bool bold, int pixelSize, int effect) const;
-  Strike& AddStrike(Family& family, int pixelSize, int effect);
+  static bool AllIn(const std::array<bool, 128>& set, std::string_view line);
+  Family* FindFamily(int set, bool bold) const;
+  Strike* FindStrike(int set, bool bold, int pixelSize, int effect, bool text) const;
+  /// The strike a line is composed from: numbers' if they hold it, else text's.
+  const Strike* ReadyStrike(int set, bool bold, int pixelSize, int effect, std::string_view line) const;
+  Strike& AddStrike(Family& family, int pixelSize, int effect, bool text);
   Family& FamilyOf(int set, bool bold);
   Shaper* ShaperFor(int set, bool bold, int pixelSize);
   void Enqueue(Strike& strike, int nearPixels);
@@ -85,7 +96,8 @@ class GlyphStrikes {
   void Shape(const Shaper& shaper, std::string_view line);
 
   FontLibrary& fonts_;
-  std::string characters_;
+  std::string numbers_, text_;
+  std::array<bool, 128> inNumbers_{}, inText_{};
   void* library_ = nullptr;  // FT_Library
   std::vector<std::unique_ptr<Family>> families_;
   std::vector<std::unique_ptr<Strike>> strikes_;

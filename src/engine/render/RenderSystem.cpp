@@ -16,6 +16,11 @@ RenderSystem* g_instance = nullptr;
 
 RenderSystem::RenderSystem(RenderBackend* backend) {
   g_instance = this;
+  // Lists and scratch sized for a busy level, so renderers spawned in play (effects, arrows,
+  // labels) and longer lines do not grow them.
+  drawList_.reserve(kReservedRenderers);
+  sorted_.reserve(kReservedRenderers);
+  scratch_.Reserve(kReservedLinePoints);
   SetBackend(backend);
 }
 
@@ -52,6 +57,11 @@ void RenderSystem::Render(float) {
   CameraView view = cam->View(static_cast<float>(backend_->Width()), static_cast<float>(backend_->Height()));
   auto mask = static_cast<std::uint32_t>(cam->cullingMask);
   if (sortedVersion_ != Renderer::EnabledVersion()) {
+    if (Renderer::Enabled().size() > sorted_.capacity()) {
+      // Past the reserve: double, so that a growing scene reallocates rarely.
+      sorted_.reserve(Renderer::Enabled().size() * 2);
+      drawList_.reserve(Renderer::Enabled().size() * 2);
+    }
     sorted_.assign(Renderer::Enabled().begin(), Renderer::Enabled().end());
     sortedVersion_ = Renderer::EnabledVersion();
     std::sort(sorted_.begin(), sorted_.end(), Renderer::DrawsBefore);

@@ -52,6 +52,9 @@ class RenderSystem final : public EngineSystem {
   const std::vector<Renderer*>& drawList() const { return drawList_; }
 
  private:
+  static constexpr std::size_t kReservedRenderers = 2048;
+  static constexpr std::size_t kReservedLinePoints = 512;
+
   RenderBackend* backend_ = nullptr;
   std::vector<Renderer*> drawList_;
   // Every enabled renderer in drawing order, kept from frame to frame: rebuilt when one joins or

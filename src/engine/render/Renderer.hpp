@@ -25,6 +25,18 @@ struct RenderScratch {
   std::vector<float> widths;
   std::vector<Rgba8> colors;
   std::vector<int> work;
+
+  /// Room for lines of up to `points` points made up front: a trajectory longer than any drawn
+  /// before would otherwise grow these in play.
+  void Reserve(std::size_t pointCount) {
+    points.reserve(pointCount);
+    points3.reserve(pointCount);
+    widths.reserve(pointCount);
+    colors.reserve(pointCount);
+    work.reserve(pointCount);
+    mesh.vertices.reserve(pointCount * 8);
+    mesh.indices.reserve(pointCount * 24);
+  }
 };
 
 /// What a renderer draws with.

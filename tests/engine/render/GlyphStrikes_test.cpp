@@ -37,9 +37,7 @@ std::vector<std::uint8_t> TtfAlpha(TTF_Font* font, const std::string& line, int&
 
 TEST(GlyphStrikes, ComposedLinesMatchSdlTtfInWidthAndPixels) {
   FontLibrary fonts;
-  std::string printable;
-  for (char c = ' '; c <= '~'; ++c) printable += c;
-  GlyphStrikes strikes(fonts, printable);  // words too, for kerned pairs and descenders
+  GlyphStrikes strikes(fonts);
   // Kerned pairs, a leading space, a glyph reaching left of its pen (j), digits as the game shows them.
   const std::vector<std::string> lines = {"x1.1", "1000000", "+2", "-47", "AVAWAY To", "j", " 1 ", "Wave 3/5", "fiffl",
                                           "99%", "Level 12!"};
@@ -50,10 +48,10 @@ TEST(GlyphStrikes, ComposedLinesMatchSdlTtfInWidthAndPixels) {
   int compared = 0;
   for (Font font : {Font{FontLibrary::kDefaultSet, true}, Font{FontLibrary::kDefaultSet, false},
                     Font{FontLibrary::kLiberationSans, false}}) {
-    for (const std::string& line : lines) strikes.Request(font.set, font.bold, 20, 0, line);
-    strikes.Finish();
     for (int px : {8, 12, 19, 26, 41, 68, 72})
       for (int effect : {0, DerivedOutline(px)}) {
+        for (const std::string& line : lines) strikes.Request(font.set, font.bold, px, effect, line);
+        strikes.Finish();
         TTF_Font* ttf = fonts.Font(font.set, font.bold, px, effect);
         ASSERT_NE(ttf, nullptr);
         for (const std::string& line : lines) {
@@ -79,7 +77,7 @@ TEST(GlyphStrikes, ComposedLinesMatchSdlTtfInWidthAndPixels) {
   EXPECT_EQ(compared, 3 * 7 * 2 * static_cast<int>(lines.size()));
 }
 
-TEST(GlyphStrikes, AFamilyIsReadyAtItsFirstRequest) {
+TEST(GlyphStrikes, EachKindIsReadyInEverySizeOfItsRangeAtItsFirstRequest) {
   FontLibrary fonts;
   GlyphStrikes strikes(fonts);
   int w = 0, h = 0;
@@ -87,22 +85,34 @@ TEST(GlyphStrikes, AFamilyIsReadyAtItsFirstRequest) {
   strikes.Request(0, true, 22, 0, "12");
   EXPECT_FALSE(strikes.Pending());
   for (int px : {GlyphStrikes::kFamilyMinPixels, 22, 60, GlyphStrikes::kFamilyMaxPixels})
-    EXPECT_TRUE(strikes.Layout(0, true, px, DerivedOutline(px), "12", w, h) &&
-                strikes.Layout(0, true, px, 0, "12", w, h))
-        << "every size of the family, fill and outline: " << px;
+    EXPECT_TRUE(strikes.Layout(0, true, px, DerivedOutline(px), "x1.5", w, h) &&
+                strikes.Layout(0, true, px, 0, "+120", w, h))
+        << "every size of the range, fill and outline: " << px;
   int before = strikes.StrikeCount();
 
-  strikes.Request(1, false, 22, 0, "Level");
-  EXPECT_EQ(strikes.StrikeCount(), before) << "a word makes no family";
-  EXPECT_FALSE(strikes.Layout(0, true, 22, 0, "Qz", w, h)) << "letters are not in a family";
+  EXPECT_FALSE(strikes.Layout(0, true, 22, 0, "Qz", w, h)) << "letters are not in the number strikes";
+  strikes.Request(0, true, 22, 0, "Qz");
+  EXPECT_FALSE(strikes.Pending()) << "words have their range too";
+  EXPECT_TRUE(strikes.Layout(0, true, GlyphStrikes::kFamilyMaxTextPixels, 0, "Qz 7", w, h));
+  int afterText = strikes.StrikeCount();
+  EXPECT_EQ(afterText - before, 2 * (GlyphStrikes::kFamilyMaxTextPixels - GlyphStrikes::kFamilyMinPixels + 1));
+  EXPECT_FALSE(strikes.Layout(0, true, 60, 0, "Qz", w, h)) << "a title above the range";
+  strikes.Request(0, true, 60, 0, "Qz");
+  EXPECT_TRUE(strikes.Pending()) << "is made over the next frames";
+  strikes.Work(0.0);
+  EXPECT_TRUE(strikes.Layout(0, true, 60, 0, "Qz", w, h));
+  before = afterText + 1;
 
+  strikes.Request(0, true, 22, 0, "Gr\xC3\xB6\xC3\x9F" "e");
+  EXPECT_FALSE(strikes.Pending()) << "other scripts stay with SDL_ttf";
+  EXPECT_FALSE(strikes.Layout(0, true, 22, 0, "Gr\xC3\xB6\xC3\x9F" "e", w, h));
   strikes.Request(0, true, 22, 5, "1");  // an outline of its own: one strike more
   strikes.Finish();
   EXPECT_TRUE(strikes.Layout(0, true, 22, 5, "11", w, h));
   EXPECT_EQ(strikes.StrikeCount(), before + 1);
-  EXPECT_FALSE(strikes.Layout(7, false, 22, 0, "1", w, h)) << "a set that does not exist";
   strikes.Request(7, false, 22, 0, "1");
-  EXPECT_FALSE(strikes.Pending());
+  EXPECT_FALSE(strikes.Pending()) << "a set that does not exist";
+  EXPECT_FALSE(strikes.Layout(7, false, 22, 0, "1", w, h));
 }
 
 }  // namespace
