@@ -203,7 +203,9 @@ void GlyphStrikes::Request(int set, bool bold, int px, int effect, std::string_v
     // never meets a size that is not ready.
     Finish();
   }
-  if (!FindStrike(set, bold, px, effect, text)) Enqueue(AddStrike(family, px, effect, text), px);
+  // Outside the range: numbers get a strike of their own, made over the next frames; words (a
+  // title, a large heading: drawn at one size) stay whole lines, which costs less than a strike.
+  if (!text && !FindStrike(set, bold, px, effect, text)) Enqueue(AddStrike(family, px, effect, text), px);
 }
 
 void GlyphStrikes::RasteriseStrike(Strike& s) {

@@ -10,9 +10,9 @@
 // printable ASCII. The first line of a kind drawn in a font makes that kind's strikes for every
 // size of its range, fill and outline, at once (about 0.2 s each: the menu's or a level's first
 // frames), so that a label punched, following the camera or first shown in play finds its size
-// ready. Strikes outside the ranges (other outlines, larger sizes) are made when first asked
-// for, a little each frame (Work, within a time budget). Until a strike is ready, Layout fails
-// and the caller draws through SDL_ttf; lines of other characters always do.
+// ready. Number strikes outside the range (other outlines, larger sizes) are made when first
+// asked for, one each frame at most (Work, within a time budget); words outside it (titles) and
+// lines of other characters are drawn through SDL_ttf, as is any line until its strike is ready.
 #include <array>
 #include <cstdint>
 #include <memory>

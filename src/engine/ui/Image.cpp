@@ -62,7 +62,7 @@ void Image::Draw(RenderBackend& backend, float groupAlpha) {
   } else if (!sprite.name.empty()) {
     return;
   }
-  DrawQuad(backend, ScreenQuad::Of(transform(), r), uv, tex, c, scratch_);
+  DrawQuad(backend, ScreenQuad::Of(transform(), r), uv, tex, c);
 }
 
 void Image::Fields(FieldVisitor& v) {

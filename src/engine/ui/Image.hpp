@@ -42,7 +42,6 @@ class Image : public Graphic {
   void Fields(FieldVisitor& v) override;
 
  private:
-  Mesh scratch_;
 };
 
 }  // namespace engine

@@ -48,12 +48,11 @@ TextLayoutSettings Label::Settings(float sizeUnits, float unitPixels, float grou
   s.grayIcons = material.grayscale;
   // The backend multiplies icon alpha by the run's colour alpha, which holds every fade already.
   s.iconTint = material.Apply(stateTint).WithAlpha(1.0f);
-  UiMaterial m = material;
-  Color tint = stateTint;
-  float alpha = color.a * groupAlpha;
-  s.tagColor = [m, tint, alpha](const Color& c) {
-    Color out = m.Apply(c * tint);
-    out.a *= alpha;
+  // Small enough for std::function to hold without a heap block; used only while laying out,
+  // when the label's fields are what they are now.
+  s.tagColor = [this, groupAlpha](const Color& c) {
+    Color out = material.Apply(c * stateTint);
+    out.a *= color.a * groupAlpha;
     return out;
   };
   return s;
@@ -67,7 +66,7 @@ const TextLayout& Label::LayoutAt(RenderBackend& backend, float sizeUnits, float
   if (hasLayout_ && key == layoutKey_) return layout_;
   TextLayoutSettings s = Settings(sizeUnits, unitPixels, groupAlpha);
   s.maxWidth = maxWidth;
-  layout_ = LayoutText(backend, Runs(), s);
+  LayoutText(backend, Runs(), s, layout_);
   layoutKey_ = key;
   hasLayout_ = true;
   return layout_;

@@ -16,7 +16,7 @@ void RawImage::Draw(RenderBackend& backend, float groupAlpha) {
   if (!tex && !textureName.empty())
     if (const TextureEntry* e = TextureLibrary::Find(textureName)) tex = e->texture;
   if (tex && !(backend.TextureSize(tex).x > 0.0f)) return;  // stale: nothing
-  DrawQuad(backend, ScreenQuad::Of(transform(), r), uvRect, tex, c, scratch_);
+  DrawQuad(backend, ScreenQuad::Of(transform(), r), uvRect, tex, c);
 }
 
 void RawImage::Fields(FieldVisitor& v) {

@@ -24,7 +24,6 @@ class RawImage : public Graphic {
   void Fields(FieldVisitor& v) override;
 
  private:
-  Mesh scratch_;
 };
 
 }  // namespace engine

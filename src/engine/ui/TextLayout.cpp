@@ -22,9 +22,13 @@ struct Piece {
 
 class Builder {
  public:
-  Builder(RenderBackend& backend, const TextLayoutSettings& s) : backend_(backend), s_(s) {}
+  Builder(RenderBackend& backend, const TextLayoutSettings& s, TextLayout& out, std::vector<Piece>& pieces)
+      : backend_(backend), s_(s), out_(out), line_(pieces) {
+    line_.clear();
+    out_.size = {};
+  }
 
-  TextLayout Build(std::span<const RichRun> runs) {
+  void Build(std::span<const RichRun> runs) {
     for (const RichRun& r : runs) {
       TextFormat f = FormatFor(r.style);
       if (r.kind == RichRun::Kind::Sprite) {
@@ -41,11 +45,11 @@ class Builder {
       }
     }
     EndLine(false);
+    out_.lines.resize(lineCount_);
     for (const TextLine& l : out_.lines) {
       out_.size.x = std::max(out_.size.x, l.width);
       out_.size.y += l.height;
     }
-    return std::move(out_);
   }
 
  private:
@@ -107,12 +111,17 @@ class Builder {
   void EndLine(bool wrapped) {
     if (wrapped)
       while (!line_.empty() && line_.back().space) line_.pop_back();
-    TextLine line;
+    // A line and its segments from the last layout are refilled in place: a label whose text
+    // changes keeps its storage.
+    TextLine& line = lineCount_ < out_.lines.size() ? out_.lines[lineCount_] : out_.lines.emplace_back();
+    ++lineCount_;
+    line.width = line.height = 0.0f;
+    std::size_t segments = 0;
     for (const Piece& p : line_) {
       line.height = std::max(line.height, backend_.LineHeight(p.format));
       bool icon = static_cast<bool>(p.run.icon);
-      if (!line.segments.empty() && SameFormat(line.segments.back().format, p.format)) {
-        TextSegment& seg = line.segments.back();
+      if (segments > 0 && SameFormat(line.segments[segments - 1].format, p.format)) {
+        TextSegment& seg = line.segments[segments - 1];
         TextRun& last = seg.runs.back();
         if (!icon && !last.icon && last.text.data() + last.text.size() == p.run.text.data())
           last.text = std::string_view(last.text.data(), last.text.size() + p.run.text.size());
@@ -121,29 +130,44 @@ class Builder {
         seg.hasIcons = seg.hasIcons || icon;
         continue;
       }
-      line.segments.push_back({p.format, {p.run}, 0.0f, icon});
+      TextSegment& seg = segments < line.segments.size() ? line.segments[segments] : line.segments.emplace_back();
+      ++segments;
+      seg.format = p.format;
+      seg.runs.clear();
+      seg.runs.push_back(p.run);
+      seg.width = 0.0f;
+      seg.hasIcons = icon;
     }
+    line.segments.resize(segments);
     for (TextSegment& seg : line.segments) {
       seg.width = backend_.MeasureRuns(seg.runs, seg.format).x;
       line.width += seg.width;
     }
     if (line.segments.empty()) line.height = backend_.LineHeight(s_.format);
-    out_.lines.push_back(std::move(line));
     line_.clear();
     lineWidth_ = 0.0f;
   }
 
   RenderBackend& backend_;
   const TextLayoutSettings& s_;
-  TextLayout out_;
-  std::vector<Piece> line_;
+  TextLayout& out_;
+  std::vector<Piece>& line_;
+  std::size_t lineCount_ = 0;
   float lineWidth_ = 0.0f;
 };
 
 }  // namespace
 
+void LayoutText(RenderBackend& backend, std::span<const RichRun> runs, const TextLayoutSettings& settings,
+                TextLayout& out) {
+  static std::vector<Piece> pieces;  // the line being filled; layouts do not nest
+  Builder(backend, settings, out, pieces).Build(runs);
+}
+
 TextLayout LayoutText(RenderBackend& backend, std::span<const RichRun> runs, const TextLayoutSettings& settings) {
-  return Builder(backend, settings).Build(runs);
+  TextLayout out;
+  LayoutText(backend, runs, settings, out);
+  return out;
 }
 
 void DrawTextLayout(RenderBackend& backend, const TextLayout& layout, const RectF& rect, TextAnchor alignment) {

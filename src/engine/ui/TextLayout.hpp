@@ -49,6 +49,10 @@ struct TextLayout {
 };
 
 TextLayout LayoutText(RenderBackend& backend, std::span<const RichRun> runs, const TextLayoutSettings& settings);
+/// The same into `out`, reusing its lines' storage (nothing is allocated for a text laid out
+/// in no more lines, segments and runs than `out` held).
+void LayoutText(RenderBackend& backend, std::span<const RichRun> runs, const TextLayoutSettings& settings,
+                TextLayout& out);
 
 /// Draws the lines inside `rect` (pixels) as `alignment` places the block and each line.
 void DrawTextLayout(RenderBackend& backend, const TextLayout& layout, const RectF& rect, TextAnchor alignment);

@@ -54,4 +54,14 @@ void DrawQuad(RenderBackend& backend, const ScreenQuad& quad, const RectF& uv, T
   backend.SubmitMesh(scratch, texture);
 }
 
+void DrawQuad(RenderBackend& backend, const ScreenQuad& quad, const RectF& uv, TextureId texture, const Color& color) {
+  static Mesh shared = [] {
+    Mesh m;
+    m.vertices.reserve(4 * kMaxUvPieces * kMaxUvPieces);
+    m.indices.reserve(6 * kMaxUvPieces * kMaxUvPieces);
+    return m;
+  }();
+  DrawQuad(backend, quad, uv, texture, color, shared);
+}
+
 }  // namespace engine

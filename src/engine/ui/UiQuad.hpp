@@ -32,5 +32,8 @@ struct ScreenQuad {
 /// Draws the quad with the uv part of `texture` (none: a flat colour), tinted by `color`.
 void DrawQuad(RenderBackend& backend, const ScreenQuad& quad, const RectF& uv, TextureId texture, const Color& color,
               Mesh& scratch);
+/// The same through one mesh shared by every quad (the UI draws on one thread), made with room
+/// for the most pieces a wrapped uv gives, so a graphic first drawn in play allocates nothing.
+void DrawQuad(RenderBackend& backend, const ScreenQuad& quad, const RectF& uv, TextureId texture, const Color& color);
 
 }  // namespace engine

@@ -55,6 +55,8 @@ TEST(GlyphStrikes, ComposedLinesMatchSdlTtfInWidthAndPixels) {
         TTF_Font* ttf = fonts.Font(font.set, font.bold, px, effect);
         ASSERT_NE(ttf, nullptr);
         for (const std::string& line : lines) {
+          bool number = line.find_first_not_of(GlyphStrikes::kNumberCharacters) == std::string::npos;
+          if (!number && px > GlyphStrikes::kFamilyMaxTextPixels) continue;  // titles stay whole lines
           SCOPED_TRACE(line + " at " + std::to_string(px) + " px, outline " + std::to_string(effect) + ", set " +
                        std::to_string(font.set) + (font.bold ? " bold" : ""));
           int w = 0, h = 0, tw = 0, th = 0, sw = 0, sh = 0;
@@ -74,7 +76,7 @@ TEST(GlyphStrikes, ComposedLinesMatchSdlTtfInWidthAndPixels) {
         }
       }
   }
-  EXPECT_EQ(compared, 3 * 7 * 2 * static_cast<int>(lines.size()));
+  EXPECT_GT(compared, 3 * 6 * 2 * static_cast<int>(lines.size()));
 }
 
 TEST(GlyphStrikes, EachKindIsReadyInEverySizeOfItsRangeAtItsFirstRequest) {
@@ -96,11 +98,13 @@ TEST(GlyphStrikes, EachKindIsReadyInEverySizeOfItsRangeAtItsFirstRequest) {
   EXPECT_TRUE(strikes.Layout(0, true, GlyphStrikes::kFamilyMaxTextPixels, 0, "Qz 7", w, h));
   int afterText = strikes.StrikeCount();
   EXPECT_EQ(afterText - before, 2 * (GlyphStrikes::kFamilyMaxTextPixels - GlyphStrikes::kFamilyMinPixels + 1));
-  EXPECT_FALSE(strikes.Layout(0, true, 60, 0, "Qz", w, h)) << "a title above the range";
   strikes.Request(0, true, 60, 0, "Qz");
-  EXPECT_TRUE(strikes.Pending()) << "is made over the next frames";
+  EXPECT_FALSE(strikes.Pending()) << "a title above the range stays a whole line";
+  EXPECT_FALSE(strikes.Layout(0, true, 60, 0, "Qz", w, h));
+  strikes.Request(0, true, 90, 0, "12");
+  EXPECT_TRUE(strikes.Pending()) << "a number above it gets its strike over the next frames";
   strikes.Work(0.0);
-  EXPECT_TRUE(strikes.Layout(0, true, 60, 0, "Qz", w, h));
+  EXPECT_TRUE(strikes.Layout(0, true, 90, 0, "21", w, h));
   before = afterText + 1;
 
   strikes.Request(0, true, 22, 0, "Gr\xC3\xB6\xC3\x9F" "e");

@@ -366,9 +366,10 @@ TEST(RenderSystem, HeadlessBackendDrawsNothingButRunsTheSameWay) {
 
 TEST(RenderSystem, SteadyFramesAllocateNothing) {
   if (!kCountingAllocations) GTEST_SKIP() << "allocations are not counted under the address sanitizer";
+  long start = g_allocations.load();
   testing_support::TestWorld world;
   NullBackend null(640, 360);
-  RenderSystem system(&null);
+  RenderSystem system(&null);  // reserves its lists and scratch now
   world.Create("Cam")->AddComponent<Camera>();
   for (int i = 0; i < 20; ++i) {
     auto* s = world.Create("Shape")->AddComponent<ShapeRenderer>();
@@ -386,10 +387,9 @@ TEST(RenderSystem, SteadyFramesAllocateNothing) {
   world.Create("Sprite")->AddComponent<SpriteRenderer>()->sprite = "circle";
   world.Create("Text")->AddComponent<WorldText>()->text = "12";
   world.engine().AddSystem(&system);
-  long start = g_allocations.load();
   world.Frames(120);  // warm: buffers at their largest, particles at their steady count
   long before = g_allocations.load();
-  EXPECT_GT(before, start) << "the counter sees the first frames fill their buffers";
+  EXPECT_GT(before, start) << "the counter sees the scene and its buffers made";
   world.Frames(60);
   EXPECT_EQ(g_allocations.load() - before, 0);
   EXPECT_EQ(system.drawList().size(), 24u);
