@@ -151,11 +151,9 @@ void SdlRenderBackend::DrawTextTexture(const TextTextureCache::Entry& entry, Vec
       // The atlas is drawn in many colours a frame; SDL's blitter re-maps (and allocates) each
       // time a copy's mod changes, so these texels are blended here, with its arithmetic.
       FlushSdlQueue();
-      TexturedRaster::Quad(raster_, {atlas_.PixelsAt(entry.atlasX, entry.atlasY), entry.width, entry.height,
+      TexturedRaster::Blit(raster_, {atlas_.PixelsAt(entry.atlasX, entry.atlasY), entry.width, entry.height,
                                      TextLineAtlas::Pitch()},
-                           TexturePlacement::Turned(static_cast<float>(dst.x), static_cast<float>(dst.y),
-                                                    static_cast<float>(dst.x), static_cast<float>(dst.y), 0.0),
-                           {c.r, c.g, c.b, c.a}, RasterFilter::Nearest);
+                           dst.x, dst.y, {c.r, c.g, c.b, c.a});
     } else {
       SDL_Rect src{entry.atlasX, entry.atlasY, entry.width, entry.height};
       SDL_RenderCopy(renderer_, entry.texture, entry.inAtlas ? &src : nullptr, &dst);

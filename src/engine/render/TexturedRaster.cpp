@@ -133,4 +133,39 @@ void TexturedRaster::Quad(const RasterTarget& target, const RasterTexture& textu
   }
 }
 
+void TexturedRaster::Blit(const RasterTarget& target, const RasterTexture& texture, int x, int y, SDL_Color mod) {
+  if (!target.pixels || !texture.pixels || mod.a == 0) return;
+  const int x0 = std::max(0, x), x1 = std::min(target.width, x + texture.width);
+  const int y0 = std::max(0, y), y1 = std::min(target.height, y + texture.height);
+  if (x0 >= x1 || y0 >= y1) return;
+  // A white texel of alpha a, modulated and premultiplied as BlendModulated does it, then blended
+  // over the pixel with the same divisions.
+  const bool plain = mod.r == 255 && mod.g == 255 && mod.b == 255 && mod.a == 255;
+  std::uint32_t premul[256][4];
+  if (!plain)
+    for (std::uint32_t a = 0; a < 256; ++a) {
+      std::uint32_t sa = a * mod.a / 255u, r = mod.r, g = mod.g, b = mod.b;
+      if (sa < 255) r = r * sa / 255u, g = g * sa / 255u, b = b * sa / 255u;
+      premul[a][0] = r, premul[a][1] = g, premul[a][2] = b, premul[a][3] = sa;
+    }
+  for (int ty = y0; ty < y1; ++ty) {
+    const std::uint32_t* src = texture.pixels + static_cast<std::ptrdiff_t>(ty - y) * texture.pitch + (x0 - x);
+    std::uint32_t* dst = target.pixels + static_cast<std::ptrdiff_t>(ty) * target.pitch;
+    for (int tx = x0; tx < x1; ++tx, ++src) {
+      const std::uint32_t texel = *src;
+      const std::uint32_t a = texel >> 24;
+      if (a == 0) continue;
+      if (plain || (texel & 0x00FFFFFFu) != 0x00FFFFFFu) {
+        dst[tx] = BlendModulated(texel, dst[tx], mod);
+        continue;
+      }
+      const std::uint32_t* s = premul[a];
+      const std::uint32_t d = dst[tx], inv = 255u - s[3];
+      const std::uint32_t r = s[0] + inv * (d >> 16 & 255u) / 255u, g = s[1] + inv * (d >> 8 & 255u) / 255u;
+      const std::uint32_t b = s[2] + inv * (d & 255u) / 255u, da = s[3] + inv * (d >> 24) / 255u;
+      dst[tx] = da << 24 | r << 16 | g << 8 | b;
+    }
+  }
+}
+
 }  // namespace engine

@@ -45,6 +45,11 @@ class TexturedRaster {
   static void Quad(const RasterTarget& target, const RasterTexture& texture, const TexturePlacement& placement,
                    SDL_Color mod, RasterFilter filter);
 
+  /// An upright copy at whole pixels, its top-left texel on target pixel (x, y): what Quad draws
+  /// for that placement with nearest sampling, faster for text, whose texels are white with
+  /// alpha (per-alpha results are tabled; other texels take the general path).
+  static void Blit(const RasterTarget& target, const RasterTexture& texture, int x, int y, SDL_Color mod);
+
   /// One texel (straight alpha) times `mod` over one target pixel, as SDL's blended blit does it.
   static std::uint32_t BlendModulated(std::uint32_t src, std::uint32_t dst, SDL_Color mod);
 };

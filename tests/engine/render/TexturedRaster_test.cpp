@@ -73,6 +73,26 @@ TEST(TexturedRaster, UnturnedCopyBlendsExactlyAsSdlBlitsWithAndWithoutMods) {
   }
 }
 
+TEST(TexturedRaster, TextBlitBlendsExactlyAsSdlBlitsAndClips) {
+  // Text texels (white, any alpha) take the tabled path, others the general one; both are SDL's.
+  if (!SoftwareRaster::BlendMatchesSdl()) GTEST_SKIP() << "this SDL blends with other arithmetic";
+  const SDL_Color mods[] = {{255, 255, 255, 255}, {255, 255, 255, 128}, {200, 90, 30, 255}, {17, 250, 128, 77}};
+  for (const SDL_Color& m : mods)
+    for (SDL_Point at : {SDL_Point{5, 9}, SDL_Point{-7, -3}, SDL_Point{50, 40}}) {
+      Fixture f(20, 12, 11);
+      for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 20; ++x)
+          if (y < 9) f.TexAt(x, y) = (f.TexAt(x, y) & 0xFF000000u) | 0x00FFFFFFu;  // the bottom rows stay coloured
+      SDL_SetSurfaceColorMod(f.tex, m.r, m.g, m.b);
+      SDL_SetSurfaceAlphaMod(f.tex, m.a);
+      SDL_Rect dst{at.x, at.y, 20, 12};
+      ASSERT_EQ(SDL_BlitSurface(f.tex, nullptr, f.sdl, &dst), 0);
+      TexturedRaster::Blit(f.Target(), f.Texture(), at.x, at.y, m);
+      EXPECT_EQ(f.Differ(), 0) << "mod " << int(m.r) << "," << int(m.g) << "," << int(m.b) << "," << int(m.a)
+                               << " at " << at.x << "," << at.y;
+    }
+}
+
 TEST(TexturedRaster, QuarterTurnEqualsABlitOfTheTurnedTexture) {
   if (!SoftwareRaster::BlendMatchesSdl()) GTEST_SKIP() << "this SDL blends with other arithmetic";
   for (RasterFilter filter : {RasterFilter::Nearest, RasterFilter::Linear}) {
