@@ -16,7 +16,7 @@ const std::vector<RichRun>& Label::Runs() {
     parsed_ = true;
     ++textVersion_;
     if (richText) {
-      runs_ = ParseRichText(parsedText_);
+      ParseRichText(parsedText_, runs_);
     } else {
       runs_.clear();
       if (!parsedText_.empty()) runs_.push_back({RichRun::Kind::Text, parsedText_, -1, {}});

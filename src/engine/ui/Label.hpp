@@ -18,7 +18,14 @@ namespace engine {
 class Label : public Graphic {
  public:
   ENGINE_COMPONENT(Label)
-  Label() { raycastTarget = false; }  // text rarely takes presses; a button's image does
+  Label() {
+    raycastTarget = false;  // text rarely takes presses; a button's image does
+    // Room for the texts a label is given later (a tutorial step, a localised line), made with
+    // the scene rather than when a dialog first shows in play.
+    parsedText_.reserve(kReservedChars);
+    runs_.reserve(kReservedRuns);
+    layout_.lines.reserve(kReservedLines);
+  }
 
   std::string text;
   /// Tags are read; off, the text is drawn exactly as written.
@@ -51,6 +58,7 @@ class Label : public Graphic {
   void Fields(FieldVisitor& v) override;
 
  private:
+  static constexpr std::size_t kReservedChars = 160, kReservedRuns = 8, kReservedLines = 6;
   const std::vector<RichRun>& Runs();
   TextLayoutSettings Settings(float sizeUnits, float unitPixels, float groupAlpha) const;
   float UnitPixels();

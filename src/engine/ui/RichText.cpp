@@ -62,9 +62,9 @@ std::optional<Color> ParseColor(std::string_view v) {
 
 class Parser {
  public:
-  explicit Parser(std::string_view src) : src_(src) {}
+  Parser(std::string_view src, std::vector<RichRun>& out) : src_(src), runs_(out) { runs_.clear(); }
 
-  std::vector<RichRun> Run() {
+  void Run() {
     size_t i = 0;
     while (i < src_.size()) {
       if (src_[i] != '<') {
@@ -82,7 +82,6 @@ class Parser {
       pendingStart_ = i;
     }
     EmitText(pendingStart_, src_.size());
-    return std::move(runs_);
   }
 
  private:
@@ -181,7 +180,7 @@ class Parser {
   void Push(RichRun r) { runs_.push_back(r); }
 
   std::string_view src_;
-  std::vector<RichRun> runs_;
+  std::vector<RichRun>& runs_;
   size_t pendingStart_ = 0;
   int bold_ = 0;
   std::vector<Color> colors_;
@@ -190,6 +189,12 @@ class Parser {
 
 }  // namespace
 
-std::vector<RichRun> ParseRichText(std::string_view text) { return Parser(text).Run(); }
+std::vector<RichRun> ParseRichText(std::string_view text) {
+  std::vector<RichRun> runs;
+  Parser(text, runs).Run();
+  return runs;
+}
+
+void ParseRichText(std::string_view text, std::vector<RichRun>& out) { Parser(text, out).Run(); }
 
 }  // namespace engine

@@ -38,5 +38,7 @@ struct RichRun {
 
 /// Text runs that are adjacent in the source and equally styled are merged.
 std::vector<RichRun> ParseRichText(std::string_view text);
+/// The same into `out` (cleared first), keeping its room.
+void ParseRichText(std::string_view text, std::vector<RichRun>& out);
 
 }  // namespace engine

@@ -113,7 +113,7 @@ class Builder {
       while (!line_.empty() && line_.back().space) line_.pop_back();
     // A line and its segments from the last layout are refilled in place: a label whose text
     // changes keeps its storage.
-    TextLine& line = lineCount_ < out_.lines.size() ? out_.lines[lineCount_] : out_.lines.emplace_back();
+    TextLine& line = lineCount_ < out_.lines.size() ? out_.lines[lineCount_] : NewLine();
     ++lineCount_;
     line.width = line.height = 0.0f;
     std::size_t segments = 0;
@@ -130,7 +130,7 @@ class Builder {
         seg.hasIcons = seg.hasIcons || icon;
         continue;
       }
-      TextSegment& seg = segments < line.segments.size() ? line.segments[segments] : line.segments.emplace_back();
+      TextSegment& seg = segments < line.segments.size() ? line.segments[segments] : NewSegment(line);
       ++segments;
       seg.format = p.format;
       seg.runs.clear();
@@ -148,6 +148,17 @@ class Builder {
     lineWidth_ = 0.0f;
   }
 
+  TextLine& NewLine() {
+    TextLine& line = out_.lines.emplace_back();
+    line.segments.reserve(2);
+    return line;
+  }
+  static TextSegment& NewSegment(TextLine& line) {
+    TextSegment& seg = line.segments.emplace_back();
+    seg.runs.reserve(4);
+    return seg;
+  }
+
   RenderBackend& backend_;
   const TextLayoutSettings& s_;
   TextLayout& out_;
@@ -160,7 +171,12 @@ class Builder {
 
 void LayoutText(RenderBackend& backend, std::span<const RichRun> runs, const TextLayoutSettings& settings,
                 TextLayout& out) {
-  static std::vector<Piece> pieces;  // the line being filled; layouts do not nest
+  static std::vector<Piece> pieces = [] {  // the line being filled; layouts do not nest
+    std::vector<Piece> room;
+    room.reserve(256);
+    return room;
+  }();
+
   Builder(backend, settings, out, pieces).Build(runs);
 }
 
