@@ -40,6 +40,10 @@ SdlRenderBackend::~SdlRenderBackend() { Shutdown(); }
 
 void SdlRenderBackend::Attach(SDL_Renderer* renderer) {
   renderer_ = renderer;
+  // A batch flushes at kMaxBatchVertices; room for the largest one, so a busier frame than any
+  // before (a burst of effects in play) does not grow them.
+  batchVertices_.reserve(kMaxBatchVertices + 4096);
+  batchIndices_.reserve(3 * (kMaxBatchVertices + 4096));
   SDL_RendererInfo info{};
   software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
