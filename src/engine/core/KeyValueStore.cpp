@@ -239,9 +239,16 @@ void KeyValueStore::SetFloat(const std::string& k, float v) {
 void KeyValueStore::SetString(const std::string& k, const std::string& v) {
   auto it = values_.strings.find(k);
   if ((it != values_.strings.end() && it->second == v) || !Accepts(k, &v)) return;
+  dirty_ = true;
+  if (it != values_.strings.end()) {
+    it->second = v;  // in the kept string's room
+    return;
+  }
   DeleteKey(k);
   values_.strings[k] = v;
-  dirty_ = true;
+}
+void KeyValueStore::ReserveString(const std::string& k, std::size_t bytes) {
+  if (auto it = values_.strings.find(k); it != values_.strings.end()) it->second.reserve(bytes);
 }
 void KeyValueStore::DeleteKey(const std::string& k) {
   if (values_.ints.erase(k) + values_.floats.erase(k) + values_.strings.erase(k)) dirty_ = true;

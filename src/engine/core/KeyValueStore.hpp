@@ -50,6 +50,7 @@ class KeyValueStore final : public Settings {
   void SetString(const std::string& key, const std::string& value) override;
   void DeleteKey(const std::string& key) override;
   void DeleteAll() override;
+  void ReserveString(const std::string& key, std::size_t bytes) override;
 
   /// Writes every value now. On failure the file on disk is as it was, the values stay in
   /// memory and dirty (a later Save retries), and LastError() says what went wrong.
