@@ -152,6 +152,10 @@ void Physics2DWorld::ExpectColliders(size_t count) {
   MakeColliderRoom();
 }
 
+void Physics2DWorld::ForgetExpectedColliders(size_t count) {
+  expectedColliders_ -= std::min(count, expectedColliders_);
+}
+
 void Physics2DWorld::MakeColliderRoom() {
   const size_t colliders = std::max({colliders_.size() + expectedColliders_, colliders_.capacity(), kMinColliderRoom});
   contacts_->Reserve(kPairsPerCollider * colliders);
@@ -161,6 +165,7 @@ void Physics2DWorld::MakeColliderRoom() {
   b2room::ReserveContacts(*world_, static_cast<int>(kContactsPerCollider * box2dRoomFor_));
   b2room::ReservePairs(*world_, static_cast<int>(kCandidatesPerCollider * box2dRoomFor_));
   b2room::ReserveFixtures(*world_, static_cast<int>(kFixturesPerCollider * box2dRoomFor_));
+  b2room::ReserveProxies(*world_, static_cast<int>(kFixturesPerCollider * box2dRoomFor_));
 }
 
 void Physics2DWorld::AddBody(Rigidbody2D* rb) {

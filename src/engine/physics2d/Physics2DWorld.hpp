@@ -80,6 +80,9 @@ class Physics2DWorld final : public EngineSystem {
   /// they first wake, so that wake allocates nothing here.
   void ExpectBodies(size_t count, bool interpolating);
   void ExpectColliders(size_t count);
+  /// Expected colliders that joined (their room is now that of live ones) or went unused: the
+  /// expectation counts only instances still waiting, so room is not made twice for one.
+  void ForgetExpectedColliders(size_t count);
 
   uint64_t stepCount() const { return stepCount_; }
   size_t bodyCount() const { return bodies_.size(); }
