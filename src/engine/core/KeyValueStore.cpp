@@ -264,17 +264,18 @@ bool KeyValueStore::Save() {
     lastError_ = writeRefusal_;
     return false;
   }
-  std::string text;
+  // The text and the file's names are kept: a save that succeeds takes no heap block once the
+  // text has been this long before.
+  std::string& text = saveText_;
   std::string error;
-  try {
-    text = EncodeSettings(values_);
-  } catch (const std::exception& e) {
-    error = std::string("settings: could not encode the values: ") + e.what();
-  }
+  if (!EncodeSettings(values_, text, &error)) error = "settings: could not encode the values: " + error;
   if (error.empty() && text.size() > options_.maxFileBytes)
     error = "settings: not saved: the file would be " + std::to_string(text.size()) +
             " bytes, over the limit of " + std::to_string(options_.maxFileBytes) + " that loading accepts";
-  if (error.empty() && !WriteFileAtomically(ops_, FilePath(), text, error)) error = "settings: " + error;
+  if (error.empty()) {
+    if (!saveNames_) saveNames_ = std::make_unique<AtomicFileNames>(FilePath());
+    if (!WriteFileAtomically(ops_, *saveNames_, text, error)) error = "settings: " + error;
+  }
   if (error.empty()) {
     dirty_ = false;
     lastError_.clear();

@@ -7,7 +7,9 @@
 #include <ctime>
 #include <functional>
 #include <iosfwd>
+#include <memory>
 
+#include "engine/core/AtomicFile.hpp"
 #include "engine/core/FileOps.hpp"
 #include "engine/core/Settings.hpp"
 #include "engine/core/SettingsFile.hpp"
@@ -79,6 +81,8 @@ class KeyValueStore final : public Settings {
   bool dirty_ = false;
   std::string lastError_;
   std::string writeRefusal_;  // non-empty: Save must not touch the file, and says why
+  std::string saveText_;      // the last text saved, kept for its room
+  std::unique_ptr<AtomicFileNames> saveNames_;  // made at the first save
 };
 
 }  // namespace engine
