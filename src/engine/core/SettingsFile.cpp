@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonText.hpp"
+
 namespace engine {
 
 namespace {
@@ -126,31 +128,8 @@ bool DecodeInt(const Json& value, int& out) {
 namespace {
 
 // The writer below gives the text nlohmann's dump gives (the files of earlier versions): strings
-// escaped as its serializer escapes them (UTF-8 as is, \u00xx in lower case below U+0020),
-// floats through its own shortest-round-trip formatting.
-void AppendQuoted(std::string& out, std::string_view text) {
-  out += '"';
-  for (const char ch : text) {
-    switch (ch) {
-      case '\b': out += "\\b"; break;
-      case '\t': out += "\\t"; break;
-      case '\n': out += "\\n"; break;
-      case '\f': out += "\\f"; break;
-      case '\r': out += "\\r"; break;
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      default:
-        if (static_cast<unsigned char>(ch) <= 0x1F) {
-          char escape[8];
-          std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(static_cast<unsigned char>(ch)));
-          out += escape;
-        } else {
-          out += ch;
-        }
-    }
-  }
-  out += '"';
-}
+// escaped as its serializer escapes them, floats through its own shortest-round-trip formatting.
+void AppendQuoted(std::string& out, std::string_view text) { AppendJsonString(out, text); }
 
 void AppendInt(std::string& out, long long value) {
   char digits[24];
