@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/lib/Autoplay.hpp"
+#include "engine/core/BlockPool.hpp"
 #include "engine/core/Engine.hpp"
 #include "game/bots/Bot.hpp"
 #include "game/combat/AvatarArcher.hpp"
@@ -67,6 +68,7 @@ class PlayAllocations : public testing_support::LevelSession, public ::testing::
 // Played twice, as the level bench plays each level: the first play is where lists that live
 // for the whole process (the renderers', say) find their size.
 TEST_P(PlayAllocations, ASecondPlayTakesNoHeapBlockAfterItsFirstSecond) {
+  if (!engine::BlockPool::Pooling()) GTEST_SKIP() << "routine frames and tween cores go straight to the heap in this build";
   const std::string scene = GetParam();
   PlayLevel(scene, false);
   const Play play = PlayLevel(scene, true);

@@ -46,7 +46,7 @@ TEST(SettingsFile, TheTextIsTheOneEarlierVersionsWrote) {
        .strings = {}},
       {.ints = {{"k\"ey\\", 3}},
        .floats = {},
-       .strings = {{"ctl", std::string("a\b\t\n\f\r\x01\x1f\x7f\0z", 14)},
+       .strings = {{"ctl", std::string("a\b\t\n\f\r\x01\x1f\x7f\0z", 11)},
                    {"utf8", "Gr\xc3\xbc\xc3\x9f \xe6\x97\xa5\xe6\x9c\xac \xf0\x9f\x8f\xb9"},
                    {"json", R"({"coins":42,"name":"Ana"})"}}},
   };
