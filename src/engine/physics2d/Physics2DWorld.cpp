@@ -378,8 +378,12 @@ void Physics2DWorld::WriteBack() {
     Rigidbody2D* rb = writeOrder_[i];
     if (i + 8 < n) __builtin_prefetch(writeOrder_[i + 8]);
     if (i + 4 < n) {
-      __builtin_prefetch(&writeOrder_[i + 4]->transform());
-      __builtin_prefetch(writeOrder_[i + 4]->body_);
+      Rigidbody2D* ahead = writeOrder_[i + 4];
+      Transform& at = ahead->transform();
+      __builtin_prefetch(&at);
+      __builtin_prefetch(&at.localRotation_, 1);  // the pose written, often the next line
+      __builtin_prefetch(&ahead->curA_, 1);
+      __builtin_prefetch(ahead->body_);
     }
     b2Body* b = rb->body_;
     if (!b) continue;
