@@ -18,8 +18,9 @@ class SceneObject : public Trackable {
   ~SceneObject() override;
 
   std::string name;
-  int layer = 0;
   std::string tag = "Untagged";
+  // Beside the transform: the physics step reads both for every collider.
+  int layer = 0;
 
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }

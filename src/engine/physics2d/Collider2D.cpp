@@ -175,6 +175,7 @@ void Collider2D::Build() {
   unitMass_ = set.unitMass;
   builtFrame_ = frame;
   layer_ = gameObject().layer;
+  world_->NoteColliderLayer(*this);
   if (attached_) attached_->Attach(this);
 }
 
@@ -253,6 +254,7 @@ void Collider2D::CheckLayer() {
   int layer = gameObject().layer;
   if (layer == layer_) return;
   layer_ = layer;
+  if (world_) world_->NoteColliderLayer(*this);
   for (b2Fixture* f : fixtures_) f->Refilter();
 }
 

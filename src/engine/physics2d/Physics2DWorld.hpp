@@ -36,6 +36,7 @@ namespace engine {
 
 class Engine;
 class Transform;
+class SceneObject;
 class Rigidbody2D;
 class Collider2D;
 class HingeJoint2D;
@@ -106,6 +107,8 @@ class Physics2DWorld final : public EngineSystem {
   void RemoveBody(Rigidbody2D* rb);
   void AddCollider(Collider2D* c);
   void RemoveCollider(Collider2D* c);
+  /// The collider's layer_ was set: the step compares its object's layer with this copy.
+  void NoteColliderLayer(const Collider2D& c);
   void AddJoint(HingeJoint2D* j);
   void RemoveJoint(HingeJoint2D* j);
   /// Keeps breakable_ true to the hinge's break force.
@@ -138,7 +141,14 @@ class Physics2DWorld final : public EngineSystem {
   std::unique_ptr<WorldDestructionListener> destruction_;
   b2Body* ground_ = nullptr;
   std::vector<Rigidbody2D*> bodies_;
-  std::vector<Collider2D*> colliders_;
+  // The transform sync reads these for every collider each step, so it need not visit the
+  // collider itself unless something changed.
+  struct WatchedCollider {
+    Collider2D* collider;
+    SceneObject* object;
+    int layer;  // the collider's layer_
+  };
+  std::vector<WatchedCollider> colliders_;
   std::vector<HingeJoint2D*> joints_;
   std::vector<HingeJoint2D*> breakable_;  // joints_ with a finite break force
   bool jointsWaiting_ = false;            // some hinge in joints_ may lack its Box2D joint
