@@ -1,6 +1,7 @@
 #include "platform/DesktopAnalytics.hpp"
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -9,10 +10,15 @@
 #include <unistd.h>
 
 #include "engine/core/Application.hpp"
+#include "engine/core/JsonText.hpp"
+#include "engine/core/SettingsFile.hpp"
 
 namespace platform {
 
-std::string FormatUtcIso8601(std::chrono::system_clock::time_point when) {
+namespace {
+
+/// "2024-05-01T09:30:00.250Z" into `text` (24 characters and the terminator).
+void WriteUtcIso8601(std::chrono::system_clock::time_point when, char (&text)[80]) {
   using namespace std::chrono;
   const auto ms = floor<milliseconds>(when.time_since_epoch()).count();
   // Floor division, so times before 1970 still get a millisecond part in 0..999.
@@ -20,20 +26,57 @@ std::string FormatUtcIso8601(std::chrono::system_clock::time_point when) {
   if (millis < 0) millis += 1000, seconds -= 1;
   const std::time_t t = static_cast<std::time_t>(seconds);
   std::tm utc{};
-  if (!gmtime_r(&t, &utc)) return "1970-01-01T00:00:00.000Z";
-  char text[80];
+  if (!gmtime_r(&t, &utc)) {
+    std::snprintf(text, sizeof text, "%s", "1970-01-01T00:00:00.000Z");
+    return;
+  }
   std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03lldZ", utc.tm_year + 1900, utc.tm_mon + 1,
                 utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, millis);
+}
+
+/// The line into `out`, in its room. A step name that is not UTF-8 goes through nlohmann's
+/// replacing writer (bad bytes become U+FFFD), as every line did before.
+void WriteAnalyticsLine(const AnalyticsEvent& event, std::chrono::system_clock::time_point when, std::string& out) {
+  char time[80];
+  WriteUtcIso8601(when, time);
+  const bool step = event.kind == AnalyticsEventKind::TutorialStepStarted;
+  if (step && !engine::IsValidUtf8(event.step)) {
+    nlohmann::ordered_json line;
+    line["event"] = std::string(AnalyticsEventName(event.kind));
+    line["step"] = event.step;
+    line["time"] = std::string(time);
+    out = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    return;
+  }
+  out.clear();
+  out += "{\"event\":";
+  engine::AppendJsonString(out, AnalyticsEventName(event.kind));
+  if (event.kind == AnalyticsEventKind::LevelStarted) {
+    char level[16];
+    const char* end = std::to_chars(level, level + sizeof level, event.level).ptr;
+    out.append(",\"level\":").append(level, static_cast<std::size_t>(end - level));
+  }
+  if (step) {
+    out += ",\"step\":";
+    engine::AppendJsonString(out, event.step);
+  }
+  out += ",\"time\":";
+  engine::AppendJsonString(out, time);
+  out += '}';
+}
+
+}  // namespace
+
+std::string FormatUtcIso8601(std::chrono::system_clock::time_point when) {
+  char text[80];
+  WriteUtcIso8601(when, text);
   return text;
 }
 
 std::string FormatAnalyticsLine(const AnalyticsEvent& event, std::chrono::system_clock::time_point when) {
-  nlohmann::ordered_json line;
-  line["event"] = std::string(AnalyticsEventName(event.kind));
-  if (event.kind == AnalyticsEventKind::LevelStarted) line["level"] = event.level;
-  if (event.kind == AnalyticsEventKind::TutorialStepStarted) line["step"] = event.step;
-  line["time"] = FormatUtcIso8601(when);
-  return line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  std::string line;
+  WriteAnalyticsLine(event, when, line);
+  return line;
 }
 
 DesktopAnalytics::DesktopAnalytics(std::string folder, Clock clock)
@@ -43,6 +86,15 @@ std::string DesktopAnalytics::FilePath() const {
   const std::string& folder = folder_.empty() ? engine::Application::persistentDataPath() : folder_;
   if (folder.empty()) return {};
   return folder.back() == '/' ? folder + kFileName : folder + "/" + kFileName;
+}
+
+const std::string& DesktopAnalytics::KeptFilePath() {
+  const std::string& folder = folder_.empty() ? engine::Application::persistentDataPath() : folder_;
+  if (folder != pathFolder_) {  // the data folder changed (or this is the first event)
+    pathFolder_ = folder;
+    path_ = FilePath();
+  }
+  return path_;
 }
 
 namespace {
@@ -69,10 +121,13 @@ int AppendLine(const std::string& path, const std::string& line) {
 }  // namespace
 
 void DesktopAnalytics::Send(const AnalyticsEvent& event) {
-  const std::string path = FilePath();
+  // The path and the line are kept: an event in play (a tutorial step) takes no heap block.
+  const std::string& path = KeptFilePath();
   if (path.empty()) return;
   const auto now = clock_ ? clock_() : std::chrono::system_clock::now();
-  const int error = AppendLine(path, FormatAnalyticsLine(event, now) + "\n");
+  WriteAnalyticsLine(event, now, line_);
+  line_ += '\n';
+  const int error = AppendLine(path, line_);
   if (error != 0 && !reportedFailure_) {
     reportedFailure_ = true;
     std::fprintf(stderr, "analytics: cannot write %s (%s); events are dropped\n", path.c_str(), std::strerror(error));

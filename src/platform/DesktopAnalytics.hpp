@@ -34,9 +34,14 @@ class DesktopAnalytics : public Analytics {
   bool reportedFailure() const { return reportedFailure_; }
 
  private:
+  /// FilePath(), made again only when the data folder changes.
+  const std::string& KeptFilePath();
+
   std::string folder_;
   Clock clock_;
   bool reportedFailure_ = false;
+  std::string pathFolder_, path_;  // the folder path_ was made from, and the file in it
+  std::string line_;               // the last line written, kept for its room
 };
 
 }  // namespace platform

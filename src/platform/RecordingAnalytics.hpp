@@ -8,6 +8,7 @@ namespace platform {
 
 class RecordingAnalytics : public Analytics {
  public:
+  RecordingAnalytics() { events.reserve(64); }  // a run's events without regrowing in play
   void Send(const AnalyticsEvent& event) override { events.push_back(event); }
   std::vector<AnalyticsEvent> events;
 };

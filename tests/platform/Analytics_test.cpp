@@ -9,6 +9,7 @@
 
 #include "engine/core/Application.hpp"
 #include "platform/RecordingAnalytics.hpp"
+#include "support/CountingNew.hpp"
 #include "support/TestWorld.hpp"
 
 namespace platform {
@@ -89,6 +90,33 @@ TEST(Analytics, DesktopFormAppendsOneLinePerEventToTheDataFolder) {
   EXPECT_EQ(nlohmann::json::parse(lines[3])["step"], "kill \"2\"");
   EXPECT_EQ(nlohmann::json::parse(lines[4])["event"], "level_completed");
   EXPECT_FALSE(analytics.reportedFailure());
+}
+
+// Tutorial steps are sent in play: the desktop form writes them from a kept path and line. The
+// path follows the data folder when that changes.
+TEST(Analytics, DesktopEventsInPlayTakeNoHeapBlockAndFollowTheDataFolder) {
+  testing_support::TempFolder folder, other;
+  engine::Application::SetPersistentDataPath(folder.path().string());
+  DesktopAnalytics analytics({}, [] { return kWhen; });
+  analytics.LevelStarted(2);  // the first event makes the path and the line's room
+  const AnalyticsEvent step(AnalyticsEventKind::TutorialStepStarted, 0, "kill_1");
+  const AnalyticsEvent done(AnalyticsEventKind::TutorialStepCompleted);
+  allocations = 0;
+  counting = true;
+  analytics.Send(step);
+  analytics.Send(done);
+  analytics.Send(AnalyticsEvent(AnalyticsEventKind::LevelStarted, 12));
+  counting = false;
+  EXPECT_EQ(allocations, 0);
+  engine::Application::SetPersistentDataPath(other.path().string());
+  analytics.Send(done);
+  engine::Application::SetPersistentDataPath("");
+
+  const auto lines = ReadLines(folder.path() / "analytics.jsonl");
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[1], FormatAnalyticsLine(step, kWhen));
+  EXPECT_EQ(lines[3], R"({"event":"level_started","level":12,"time":"2024-05-01T09:30:00.250Z"})");
+  EXPECT_EQ(ReadLines(other.path() / "analytics.jsonl"), std::vector<std::string>{FormatAnalyticsLine(done, kWhen)});
 }
 
 TEST(Analytics, UnwritableFolderIsReportedOnceAndNeverThrows) {

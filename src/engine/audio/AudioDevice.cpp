@@ -64,6 +64,14 @@ void AudioDevice::Forget(AudioVoice* voice) {
   voices_.erase(std::remove(voices_.begin(), voices_.end(), voice), voices_.end());
 }
 
+void AudioDevice::MakeOneShotRoom() {
+  while (static_cast<int>(oneShots_.size()) < kMaxOneShots) {
+    auto channel = CreateChannel();
+    if (!channel) return;
+    oneShots_.push_back(OneShot{.channel = std::move(channel)});
+  }
+}
+
 AudioDevice::OneShot* AudioDevice::FreeOneShot() {
   // A slot whose sound ended counts as free even before Update recycles it.
   for (auto& shot : oneShots_)

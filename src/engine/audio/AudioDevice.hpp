@@ -44,7 +44,11 @@ class AudioDevice {
   int OneShotsInUse() const;
 
  protected:
-  AudioDevice() = default;
+  AudioDevice() { oneShots_.reserve(kMaxOneShots); }
+  /// Makes every one-shot channel now (as many as CreateChannel gives), so that no sound started
+  /// in play builds one. Free slots are taken first to last, so the slot a sound gets is the one
+  /// it would have got had the slots been made on demand.
+  void MakeOneShotRoom();
   /// May return null when the backend has no channel to spare.
   virtual std::unique_ptr<AudioChannel> CreateChannel() = 0;
   virtual void ApplyMasterVolume(float volume) = 0;

@@ -54,6 +54,8 @@ class NullChannel final : public AudioChannel {
 
 class NullAudioDevice final : public AudioDevice {
  public:
+  // Its channels cost a few bytes each: all are made with the device.
+  NullAudioDevice() { MakeOneShotRoom(); }
   ~NullAudioDevice() override { DetachAll(); }
   bool IsNull() const override { return true; }
 

@@ -28,9 +28,16 @@ int WriteAll(FileOps& ops, int fd, std::string_view bytes) {
 
 }  // namespace
 
+AtomicFileNames::AtomicFileNames(const std::string& p) : path(p), temp(p + ".tmp"), folder(FolderOf(p)) {}
+
 bool WriteFileAtomically(FileOps& ops, const std::string& path, std::string_view bytes,
                          std::string& error) {
-  const std::string temp = path + ".tmp";
+  return WriteFileAtomically(ops, AtomicFileNames(path), bytes, error);
+}
+
+bool WriteFileAtomically(FileOps& ops, const AtomicFileNames& names, std::string_view bytes, std::string& error) {
+  const std::string& path = names.path;
+  const std::string& temp = names.temp;
   auto fail = [&](const char* step, int err, bool tempExists) {
     error = "could not write " + path + " (" + step + ": " + ErrorText(err) + ")";
     if (tempExists) {
@@ -53,7 +60,7 @@ bool WriteFileAtomically(FileOps& ops, const std::string& path, std::string_view
   }
   if (int err = ops.Close(fd)) return fail("close", err, true);
   if (int err = ops.Rename(temp, path)) return fail("rename", err, true);
-  if (int err = ops.FsyncDir(FolderOf(path))) {
+  if (int err = ops.FsyncDir(names.folder)) {
     error = path + " was replaced, but its folder could not be synced (" + ErrorText(err) +
             "), so the change may not survive a power cut";
     return false;

@@ -15,6 +15,14 @@ namespace engine {
 bool WriteFileAtomically(FileOps& ops, const std::string& path, std::string_view bytes,
                          std::string& error);
 
+/// The names a write to `path` uses, made once for a file written again and again.
+struct AtomicFileNames {
+  explicit AtomicFileNames(const std::string& path);
+  std::string path, temp, folder;
+};
+/// The same write with names made before: a success takes no heap block.
+bool WriteFileAtomically(FileOps& ops, const AtomicFileNames& names, std::string_view bytes, std::string& error);
+
 /// Readable text for an errno value.
 std::string ErrorText(int error);
 

@@ -18,9 +18,23 @@ constexpr bool kPool = false;
 constexpr bool kPool = true;
 #endif
 constexpr std::size_t kClass = 64, kClasses = 32;  // pooled up to 2 KiB
-std::vector<void*>& FreeList(std::size_t cls) {
-  static std::vector<void*> lists[kClasses];
-  return lists[cls];
+
+struct SizeClass {
+  std::vector<void*> free;
+  std::size_t made = 0;  // blocks of this class made so far, live or free
+};
+
+SizeClass& Class(std::size_t cls) {
+  static SizeClass classes[kClasses];
+  return classes[cls];
+}
+
+/// A new block whose free list already has room for it: Free never grows the list.
+void* MakeBlock(SizeClass& c, std::size_t cls) {
+  if (c.free.capacity() < c.made + 1) c.free.reserve(2 * (c.made + 1));
+  void* p = ::operator new(cls * kClass);
+  ++c.made;
+  return p;
 }
 }  // namespace
 
@@ -29,10 +43,10 @@ bool Pooling() { return kPool; }
 void* Allocate(std::size_t size) {
   const std::size_t cls = (size + kClass - 1) / kClass;
   if (!kPool || cls >= kClasses) return ::operator new(size);
-  auto& list = FreeList(cls);
-  if (list.empty()) return ::operator new(cls * kClass);
-  void* p = list.back();
-  list.pop_back();
+  SizeClass& c = Class(cls);
+  if (c.free.empty()) return MakeBlock(c, cls);
+  void* p = c.free.back();
+  c.free.pop_back();
   return p;
 }
 
@@ -43,12 +57,24 @@ void Free(void* p, std::size_t size) noexcept {
     ::operator delete(p);
     return;
   }
-  auto& list = FreeList(cls);
-  try {
-    list.push_back(p);
-  } catch (...) {
-    ::operator delete(p);  // no room to keep it
+  SizeClass& c = Class(cls);
+  if (c.free.size() < c.free.capacity()) {
+    c.free.push_back(p);
+  } else {
+    ::operator delete(p);  // only when making room for it failed
   }
+}
+
+void Reserve(std::size_t size, std::size_t count) {
+  const std::size_t cls = (size + kClass - 1) / kClass;
+  if (!kPool || cls == 0 || cls >= kClasses) return;
+  SizeClass& c = Class(cls);
+  while (c.made < count) c.free.push_back(MakeBlock(c, cls));
+}
+
+std::size_t Made(std::size_t size) {
+  const std::size_t cls = (size + kClass - 1) / kClass;
+  return !kPool || cls >= kClasses ? 0 : Class(cls).made;
 }
 
 }  // namespace engine::BlockPool

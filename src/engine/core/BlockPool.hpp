@@ -12,6 +12,11 @@ bool Pooling();
 void* Allocate(std::size_t size);
 /// `size` must be the size given to Allocate.
 void Free(void* p, std::size_t size) noexcept;
+/// Makes blocks for `size` until its class has `count` in all (live and free), so that the first
+/// `count` objects of that class alive at once take no heap block. Nothing under the sanitizer.
+void Reserve(std::size_t size, std::size_t count);
+/// Blocks made so far for `size`'s class (0 where blocks go straight to the heap).
+std::size_t Made(std::size_t size);
 
 /// An allocator over the pool, for shared records made in play (std::allocate_shared).
 template <class T>

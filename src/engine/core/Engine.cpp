@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/BlockPool.hpp"
 #include "engine/core/Input.hpp"
 #include "engine/core/ObjectPool.hpp"
 #include "engine/core/Random.hpp"
@@ -25,6 +26,17 @@ Engine::Engine(EngineOptions options) {
   ObjectPool::Clear();
   RoutineScheduler::Bind(&routines_);
   TweenManager::Bind(&tweens_);
+  // A level's play keeps 10-30 routine frames and tween cores of each size alive at once: the
+  // pool starts with room for more, so their first highs in play take no heap block.
+  for (std::size_t size = 64; size <= 512; size += 64) BlockPool::Reserve(size, 64);
+  // The destroy queues and the lists they are swapped with have room from the start: the
+  // first destroys of play (a tracker at a death, a controls change) grow nothing.
+  destroyObjects_.reserve(kDestroyRoom);
+  destroyComponents_.reserve(kDestroyRoom);
+  ScratchList<Ref<SceneObject>> swappedObjects;
+  swappedObjects.get().reserve(kDestroyRoom);
+  ScratchList<Ref<Component>> swappedComponents;
+  swappedComponents.get().reserve(kDestroyRoom);
 }
 
 Engine::~Engine() {

@@ -111,6 +111,7 @@ class Engine {
   std::vector<Ref<Component>> pendingStarts_;
   std::vector<Ref<SceneObject>> destroyObjects_;
   std::vector<Ref<Component>> destroyComponents_;
+  static constexpr std::size_t kDestroyRoom = 16;
   std::vector<std::function<void()>> afterFrame_;
   double accumulator_ = 0;
   bool inFrame_ = false;

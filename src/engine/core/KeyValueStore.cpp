@@ -239,9 +239,16 @@ void KeyValueStore::SetFloat(const std::string& k, float v) {
 void KeyValueStore::SetString(const std::string& k, const std::string& v) {
   auto it = values_.strings.find(k);
   if ((it != values_.strings.end() && it->second == v) || !Accepts(k, &v)) return;
+  dirty_ = true;
+  if (it != values_.strings.end()) {
+    it->second = v;  // in the kept string's room
+    return;
+  }
   DeleteKey(k);
   values_.strings[k] = v;
-  dirty_ = true;
+}
+void KeyValueStore::ReserveString(const std::string& k, std::size_t bytes) {
+  if (auto it = values_.strings.find(k); it != values_.strings.end()) it->second.reserve(bytes);
 }
 void KeyValueStore::DeleteKey(const std::string& k) {
   if (values_.ints.erase(k) + values_.floats.erase(k) + values_.strings.erase(k)) dirty_ = true;
@@ -257,17 +264,18 @@ bool KeyValueStore::Save() {
     lastError_ = writeRefusal_;
     return false;
   }
-  std::string text;
+  // The text and the file's names are kept: a save that succeeds takes no heap block once the
+  // text has been this long before.
+  std::string& text = saveText_;
   std::string error;
-  try {
-    text = EncodeSettings(values_);
-  } catch (const std::exception& e) {
-    error = std::string("settings: could not encode the values: ") + e.what();
-  }
+  if (!EncodeSettings(values_, text, &error)) error = "settings: could not encode the values: " + error;
   if (error.empty() && text.size() > options_.maxFileBytes)
     error = "settings: not saved: the file would be " + std::to_string(text.size()) +
             " bytes, over the limit of " + std::to_string(options_.maxFileBytes) + " that loading accepts";
-  if (error.empty() && !WriteFileAtomically(ops_, FilePath(), text, error)) error = "settings: " + error;
+  if (error.empty()) {
+    if (!saveNames_) saveNames_ = std::make_unique<AtomicFileNames>(FilePath());
+    if (!WriteFileAtomically(ops_, *saveNames_, text, error)) error = "settings: " + error;
+  }
   if (error.empty()) {
     dirty_ = false;
     lastError_.clear();

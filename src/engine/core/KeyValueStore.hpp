@@ -7,7 +7,9 @@
 #include <ctime>
 #include <functional>
 #include <iosfwd>
+#include <memory>
 
+#include "engine/core/AtomicFile.hpp"
 #include "engine/core/FileOps.hpp"
 #include "engine/core/Settings.hpp"
 #include "engine/core/SettingsFile.hpp"
@@ -50,6 +52,7 @@ class KeyValueStore final : public Settings {
   void SetString(const std::string& key, const std::string& value) override;
   void DeleteKey(const std::string& key) override;
   void DeleteAll() override;
+  void ReserveString(const std::string& key, std::size_t bytes) override;
 
   /// Writes every value now. On failure the file on disk is as it was, the values stay in
   /// memory and dirty (a later Save retries), and LastError() says what went wrong.
@@ -78,6 +81,8 @@ class KeyValueStore final : public Settings {
   bool dirty_ = false;
   std::string lastError_;
   std::string writeRefusal_;  // non-empty: Save must not touch the file, and says why
+  std::string saveText_;      // the last text saved, kept for its room
+  std::unique_ptr<AtomicFileNames> saveNames_;  // made at the first save
 };
 
 }  // namespace engine

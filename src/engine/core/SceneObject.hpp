@@ -18,8 +18,9 @@ class SceneObject : public Trackable {
   ~SceneObject() override;
 
   std::string name;
-  int layer = 0;
   std::string tag = "Untagged";
+  // Beside the transform: the physics step reads both for every collider.
+  int layer = 0;
 
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
@@ -35,12 +36,21 @@ class SceneObject : public Trackable {
   /// Adds a component; it is awoken (and enabled) at once when the object is active.
   template <class T, class... Args>
   T* AddComponent(Args&&... args) {
-    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    auto c = MakeComponent<T>(std::forward<Args>(args)...);
     T* raw = c.get();
-    raw->hooks_ = Component::HooksOf<T>();  // the exact class: no virtual guess needed
     Attach(std::move(c));
     return raw;
   }
+  /// A component made now, for Attach later (room made before play): attached, it joins the
+  /// engine's lists then, exactly as AddComponent at that moment would.
+  template <class T, class... Args>
+  static std::unique_ptr<T> MakeComponent(Args&&... args) {
+    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    c->hooks_ = Component::HooksOf<T>();  // the exact class: no virtual guess needed
+    return c;
+  }
+  /// Room for `extra` more components than the object has, so attaching them allocates nothing.
+  void ReserveComponents(std::size_t extra) { components_.reserve(components_.size() + extra); }
   /// Adds a component without waking it; the builder calls Awaken() once the tree is complete.
   Component* AttachDeferred(std::unique_ptr<Component> c);
   void Attach(std::unique_ptr<Component> c);

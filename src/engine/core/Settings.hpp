@@ -1,6 +1,7 @@
 #pragma once
 // Typed key-value settings (ints, floats, strings). The game reaches the store that is current
 // for the run through Settings::Current(); tests bind a MemorySettings of their own.
+#include <cstddef>
 #include <map>
 #include <string>
 
@@ -18,6 +19,9 @@ class Settings {
   virtual void SetString(const std::string& key, const std::string& value) = 0;
   virtual void DeleteKey(const std::string& key) = 0;
   virtual void DeleteAll() = 0;
+  /// Room for `bytes` in the string kept under `key` (when it holds one), so that setting a text
+  /// up to that long there takes no heap block. Changes no value.
+  virtual void ReserveString(const std::string& key, std::size_t bytes) { (void)key, (void)bytes; }
   /// Writes pending changes; false (with the old file intact) when the write failed.
   virtual bool Save() = 0;
 
@@ -38,6 +42,7 @@ class MemorySettings : public Settings {
   void SetString(const std::string& key, const std::string& value) override;
   void DeleteKey(const std::string& key) override;
   void DeleteAll() override;
+  void ReserveString(const std::string& key, std::size_t bytes) override;
   bool Save() override { ++saves; return true; }
   int saves = 0;
 

@@ -6,7 +6,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <stdexcept>
 #include <nlohmann/json.hpp>
+
+#include "engine/core/JsonText.hpp"
 
 namespace engine {
 
@@ -94,12 +97,6 @@ int FormatOf(const Json& value) {
   return 0;
 }
 
-Json EncodeFloat(float f) {
-  if (std::isnan(f)) return "NaN";
-  if (std::isinf(f)) return f > 0 ? "Infinity" : "-Infinity";
-  return f;
-}
-
 bool DecodeFloat(const Json& value, float& out) {
   if (value.is_number()) {
     out = value.get<float>();
@@ -128,21 +125,73 @@ bool DecodeInt(const Json& value, int& out) {
 
 }  // namespace
 
-std::string EncodeSettings(const SettingsValues& values) {
-  Json doc = Json::object();
-  doc["format"] = kSettingsFormat;
-  Json& ints = doc["ints"] = Json::object();
-  for (const auto& [key, v] : values.ints) ints[key] = v;
-  Json& floats = doc["floats"] = Json::object();
-  for (const auto& [key, v] : values.floats) floats[key] = EncodeFloat(v);
-  Json& strings = doc["strings"] = Json::object();
-  for (const auto& [key, v] : values.strings) strings[key] = v;
+namespace {
 
-  std::string text = doc.dump();  // throws on text that is not UTF-8
-  text.pop_back();                // the closing brace; the checksum member goes before it
+// The writer below gives the text nlohmann's dump gives (the files of earlier versions): strings
+// escaped as its serializer escapes them, floats through its own shortest-round-trip formatting.
+void AppendQuoted(std::string& out, std::string_view text) { AppendJsonString(out, text); }
+
+void AppendInt(std::string& out, long long value) {
+  char digits[24];
+  const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  out.append(digits, static_cast<std::size_t>(end - digits));
+}
+
+void AppendFloat(std::string& out, float value) {
+  if (std::isnan(value)) return AppendQuoted(out, "NaN");
+  if (std::isinf(value)) return AppendQuoted(out, value > 0 ? "Infinity" : "-Infinity");
+  char digits[64];
+  const char* end = nlohmann::detail::to_chars(digits, digits + sizeof digits, value);
+  out.append(digits, static_cast<std::size_t>(end - digits));
+}
+
+template <class Map, class Append>
+void AppendSection(std::string& out, std::string_view name, const Map& values, Append append) {
+  out += ',';
+  AppendQuoted(out, name);
+  out += ":{";
+  bool first = true;
+  for (const auto& [key, value] : values) {
+    if (!first) out += ',';
+    first = false;
+    AppendQuoted(out, key);
+    out += ':';
+    append(out, value);
+  }
+  out += '}';
+}
+
+}  // namespace
+
+bool EncodeSettings(const SettingsValues& values, std::string& out, std::string* problem) {
+  auto refuse = [&](const char* what, const std::string& key) {
+    if (problem) *problem = std::string(what) + " of \"" + key + "\" is not valid UTF-8";
+    return false;
+  };
+  for (const auto& [key, v] : values.ints)
+    if (!IsValidUtf8(key)) return refuse("the key", key);
+  for (const auto& [key, v] : values.floats)
+    if (!IsValidUtf8(key)) return refuse("the key", key);
+  for (const auto& [key, v] : values.strings) {
+    if (!IsValidUtf8(key)) return refuse("the key", key);
+    if (!IsValidUtf8(v)) return refuse("the text", key);
+  }
+  out.clear();
+  out += "{\"format\":";
+  AppendInt(out, kSettingsFormat);
+  AppendSection(out, "ints", values.ints, [](std::string& o, int v) { AppendInt(o, v); });
+  AppendSection(out, "floats", values.floats, [](std::string& o, float v) { AppendFloat(o, v); });
+  AppendSection(out, "strings", values.strings, [](std::string& o, const std::string& v) { AppendQuoted(o, v); });
+  // The checksum member closes the object, over every byte before it.
   char hex[9];
-  std::snprintf(hex, sizeof hex, "%08x", static_cast<unsigned>(Crc32(text)));
-  text.append(kChecksumKey).append(hex).append("\"}\n");
+  std::snprintf(hex, sizeof hex, "%08x", static_cast<unsigned>(Crc32(out)));
+  out.append(kChecksumKey).append(hex).append("\"}\n");
+  return true;
+}
+
+std::string EncodeSettings(const SettingsValues& values) {
+  std::string text, problem;
+  if (!EncodeSettings(values, text, &problem)) throw std::invalid_argument(problem);
   return text;
 }
 

@@ -31,8 +31,12 @@ struct DecodedSettings {
   std::vector<std::string> skipped;      // Ok: entries left out, as "section.key (why)"
 };
 
-/// Keys and strings must be valid UTF-8 (see IsValidUtf8).
+/// Keys and strings must be valid UTF-8 (see IsValidUtf8); throws std::invalid_argument when
+/// one is not.
 std::string EncodeSettings(const SettingsValues& values);
+/// The same text written into `out`, in its room (a kept buffer encodes without heap blocks).
+/// False, with `out` as it was and a reason in `problem`, when a key or string is not UTF-8.
+bool EncodeSettings(const SettingsValues& values, std::string& out, std::string* problem);
 
 /// Never throws and never recurses on the input: nesting deeper than `maxDepth` is refused
 /// before the parser sees it.

@@ -57,6 +57,15 @@ void Reshape(b2Fixture* f, const ShapePiece& piece) {
 
 Collider2D::Collider2D() : id_(g_nextColliderId++) {}
 
+// A dormant instance that never woke leaves the world's expectation with it.
+Collider2D::~Collider2D() { LeaveExpected(); }
+
+void Collider2D::LeaveExpected() {
+  if (!expected_) return;
+  expected_ = false;
+  if (Physics2DWorld* w = Physics2DWorld::Current()) w->ForgetExpectedColliders(1);
+}
+
 void Collider2D::Fields(FieldVisitor& v) {
   v("offset", offset_, kCoordinateRange);
   v("isTrigger", isTrigger_);
@@ -68,6 +77,7 @@ void Collider2D::Fields(FieldVisitor& v) {
 void Collider2D::OnEnable() {
   if (!world_) world_ = Physics2DWorld::Current();
   if (!world_) return;
+  LeaveExpected();  // now a live one: the room made for it stays the same size
   world_->AddCollider(this);
   Build();
 }
@@ -78,7 +88,10 @@ void Collider2D::PrepareDormant() {
   BuildShapes(MakeFrame(), scratch.get());
   // At least one: a size a script sets when the object wakes may give no shape yet.
   fixtures_.reserve(std::max<size_t>(1, scratch.get().pieces.size()));
-  if (Physics2DWorld* w = Physics2DWorld::Current()) w->ExpectColliders(1);
+  if (Physics2DWorld* w = Physics2DWorld::Current(); w && !expected_) {
+    w->ExpectColliders(1);
+    expected_ = true;
+  }
 }
 
 void Collider2D::OnDisable() {
@@ -162,6 +175,7 @@ void Collider2D::Build() {
   unitMass_ = set.unitMass;
   builtFrame_ = frame;
   layer_ = gameObject().layer;
+  world_->NoteColliderLayer(*this);
   if (attached_) attached_->Attach(this);
 }
 
@@ -240,6 +254,7 @@ void Collider2D::CheckLayer() {
   int layer = gameObject().layer;
   if (layer == layer_) return;
   layer_ = layer;
+  if (world_) world_->NoteColliderLayer(*this);
   for (b2Fixture* f : fixtures_) f->Refilter();
 }
 

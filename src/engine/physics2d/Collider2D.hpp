@@ -28,6 +28,7 @@ class Rigidbody2D;
 class Collider2D : public Component {
  public:
   Collider2D();
+  ~Collider2D() override;
 
   bool isTrigger() const { return isTrigger_; }
   void SetIsTrigger(bool trigger);
@@ -84,6 +85,8 @@ class Collider2D : public Component {
   void ForgetWorld();
   b2MassData MassContribution() const;
   static bool SameFrame(const ShapeFrame& a, const ShapeFrame& b);
+  /// Out of the world's expected colliders (it woke, or goes without having woken).
+  void LeaveExpected();
 
   // Read by every step's transform sync, next to the component's own fields.
   int layer_ = 0;
@@ -100,6 +103,7 @@ class Collider2D : public Component {
   b2Body* body_ = nullptr;  // the body the fixtures are on
   bool ownBody_ = false;    // body_ is this collider's own static body
   std::vector<b2Fixture*> fixtures_;
+  bool expected_ = false;  // built dormant and counted in the world's expected colliders
   b2MassData unitMass_{0.0f, b2Vec2(0.0f, 0.0f), 0.0f};
   ShapeFrame builtFrame_;
 };

@@ -95,7 +95,7 @@ Physics2DWorld::Physics2DWorld(Engine& engine, Physics2DSettings settings) : eng
 Physics2DWorld::~Physics2DWorld() {
   // Components outliving the world forget their Box2D objects, which go with the b2World.
   for (Rigidbody2D* rb : std::vector<Rigidbody2D*>(bodies_)) rb->ForgetWorld();
-  for (Collider2D* c : std::vector<Collider2D*>(colliders_)) c->ForgetWorld();
+  for (const WatchedCollider& w : std::vector<WatchedCollider>(colliders_)) w.collider->ForgetWorld();
   for (HingeJoint2D* j : std::vector<HingeJoint2D*>(joints_)) j->ForgetWorld();
   bodies_.clear();
   colliders_.clear();
@@ -126,8 +126,8 @@ void Physics2DWorld::SetGravity(Vector2 g) {
 void Physics2DWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
   if (!layers_.SetIgnored(a, b, ignore)) return;
   // Existing contacts on these layers are judged again by the next step.
-  for (Collider2D* c : colliders_)
-    if (c->layer_ == a || c->layer_ == b)
+  for (const WatchedCollider& w : colliders_)
+    if (Collider2D* c = w.collider; c->layer_ == a || c->layer_ == b)
       for (b2Fixture* f : c->fixtures_) f->Refilter();
 }
 
@@ -152,6 +152,10 @@ void Physics2DWorld::ExpectColliders(size_t count) {
   MakeColliderRoom();
 }
 
+void Physics2DWorld::ForgetExpectedColliders(size_t count) {
+  expectedColliders_ -= std::min(count, expectedColliders_);
+}
+
 void Physics2DWorld::MakeColliderRoom() {
   const size_t colliders = std::max({colliders_.size() + expectedColliders_, colliders_.capacity(), kMinColliderRoom});
   contacts_->Reserve(kPairsPerCollider * colliders);
@@ -161,6 +165,7 @@ void Physics2DWorld::MakeColliderRoom() {
   b2room::ReserveContacts(*world_, static_cast<int>(kContactsPerCollider * box2dRoomFor_));
   b2room::ReservePairs(*world_, static_cast<int>(kCandidatesPerCollider * box2dRoomFor_));
   b2room::ReserveFixtures(*world_, static_cast<int>(kFixturesPerCollider * box2dRoomFor_));
+  b2room::ReserveProxies(*world_, static_cast<int>(kFixturesPerCollider * box2dRoomFor_));
 }
 
 void Physics2DWorld::AddBody(Rigidbody2D* rb) {
@@ -173,10 +178,24 @@ void Physics2DWorld::RemoveBody(Rigidbody2D* rb) {
   writeOrderStale_ = true;
 }
 void Physics2DWorld::AddCollider(Collider2D* c) {
-  AddIndexed(colliders_, c);
+  if (c->worldIndex_ >= 0) return;
+  c->worldIndex_ = static_cast<int>(colliders_.size());
+  colliders_.push_back({c, &c->gameObject(), c->layer_});
   MakeColliderRoom();
 }
-void Physics2DWorld::RemoveCollider(Collider2D* c) { RemoveIndexed(colliders_, c); }
+void Physics2DWorld::RemoveCollider(Collider2D* c) {
+  int i = c->worldIndex_;
+  if (i < 0 || i >= static_cast<int>(colliders_.size()) || colliders_[static_cast<size_t>(i)].collider != c) return;
+  colliders_[static_cast<size_t>(i)] = colliders_.back();
+  colliders_[static_cast<size_t>(i)].collider->worldIndex_ = i;
+  colliders_.pop_back();
+  c->worldIndex_ = -1;
+}
+void Physics2DWorld::NoteColliderLayer(const Collider2D& c) {
+  const int i = c.worldIndex_;
+  if (i >= 0 && i < static_cast<int>(colliders_.size()) && colliders_[static_cast<size_t>(i)].collider == &c)
+    colliders_[static_cast<size_t>(i)].layer = c.layer_;
+}
 void Physics2DWorld::AddJoint(HingeJoint2D* j) {
   AddIndexed(joints_, j);
   jointsWaiting_ = true;
@@ -266,17 +285,17 @@ void Physics2DWorld::SyncTransformsIn(float dt) {
   // Both passes chase pointers through scattered objects: fetch a few ahead, as the write-back does.
   const size_t nc = colliders_.size();
   for (size_t i = 0; i < nc; ++i) {
-    Collider2D* c = colliders_[i];
-    if (i + 8 < nc) __builtin_prefetch(colliders_[i + 8]);
+    WatchedCollider& w = colliders_[i];
     if (i + 4 < nc) {
-      SceneObject& ahead = colliders_[i + 4]->gameObject();
+      SceneObject& ahead = *colliders_[i + 4].object;
       __builtin_prefetch(&ahead.layer);
       __builtin_prefetch(&ahead.transform().hasChanged);
     }
-    SceneObject& o = c->gameObject();
-    if (o.layer != c->layer_) c->CheckLayer();
+    SceneObject& o = *w.object;
+    if (o.layer != w.layer) w.collider->CheckLayer();
     Transform& t = o.transform();
     if (!t.hasChanged) continue;
+    Collider2D* c = w.collider;
     c->SyncFromTransform();
     // A body on the same object still has to see the flag; the body pass clears it.
     if (!c->attached_ || &c->attached_->gameObject() != &o) t.hasChanged = false;
@@ -312,36 +331,6 @@ void Physics2DWorld::SortWriteOrder() {
   writeOrderStale_ = false;
 }
 
-void Physics2DWorld::WriteBack() {
-  if (writeOrderStale_) SortWriteOrder();
-  const size_t n = writeOrder_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Rigidbody2D* rb = writeOrder_[i];
-    if (i + 8 < n) __builtin_prefetch(writeOrder_[i + 8]);
-    if (i + 4 < n) {
-      __builtin_prefetch(&writeOrder_[i + 4]->transform());
-      __builtin_prefetch(writeOrder_[i + 4]->body_);
-    }
-    b2Body* b = rb->body_;
-    if (!b) continue;
-    // Nothing between the step and here reads a body's velocity, so moves finish on the way.
-    if (rb->moving_ || rb->driven_) rb->FinishMove();
-    rb->RecordPose(b->GetPosition().x, b->GetPosition().y, b->GetAngle());
-    // A body that fell asleep in this step still moved during it.
-    bool moved = rb->curX_ != rb->prevX_ || rb->curY_ != rb->prevY_ || rb->curA_ != rb->prevA_;
-    if (!moved || rb->driven_ || !b->IsEnabled() || b->GetType() == b2_staticBody) {
-      rb->driven_ = false;
-      continue;
-    }
-    Transform& t = rb->transform();
-    const float a = rb->curA_;
-    // Most bodies turn about z only: build that rotation directly.
-    Quaternion q = rb->planar_ ? Quaternion(0.0f, 0.0f, std::sin(0.5f * a), std::cos(0.5f * a))
-                               : b2conv::WithZAngle(t.rotation(), a);
-    WritePose(t, Vector3(rb->curX_, rb->curY_, rb->depthZ_), q, rb->planar_);
-  }
-}
-
 namespace {
 // The write-back's tests compare bits: the same answers as the float compares, fewer branches.
 constexpr uint32_t kOneBits = 0x3f800000u;
@@ -361,7 +350,8 @@ inline Quaternion NormalizedAboutZ(float z, float w) {
 }
 }  // namespace
 
-void Physics2DWorld::WritePose(Transform& t, const Vector3& pos, const Quaternion& q, bool planar) {
+// Inline: with `planar` known at each call, the write-back's common case keeps its values in registers.
+[[gnu::always_inline]] inline void Physics2DWorld::WritePose(Transform& t, const Vector3& pos, const Quaternion& q, bool planar) {
   Transform* parent = t.parent();
   if (!parent) {
     if (planar) t.SetLocalPoseNormalized(pos, NormalizedAboutZ(q.z, q.w));
@@ -384,6 +374,40 @@ void Physics2DWorld::WritePose(Transform& t, const Vector3& pos, const Quaternio
     }
   }
   t.hasChanged = false;
+}
+
+void Physics2DWorld::WriteBack() {
+  if (writeOrderStale_) SortWriteOrder();
+  const size_t n = writeOrder_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Rigidbody2D* rb = writeOrder_[i];
+    if (i + 8 < n) __builtin_prefetch(writeOrder_[i + 8]);
+    if (i + 4 < n) {
+      Rigidbody2D* ahead = writeOrder_[i + 4];
+      Transform& at = ahead->transform();
+      __builtin_prefetch(&at);
+      __builtin_prefetch(&at.localRotation_, 1);  // the pose written, often the next line
+      __builtin_prefetch(&ahead->curA_, 1);
+      __builtin_prefetch(ahead->body_);
+    }
+    b2Body* b = rb->body_;
+    if (!b) continue;
+    // Nothing between the step and here reads a body's velocity, so moves finish on the way.
+    if (rb->moving_ || rb->driven_) rb->FinishMove();
+    rb->RecordPose(b->GetPosition().x, b->GetPosition().y, b->GetAngle());
+    // A body that fell asleep in this step still moved during it.
+    bool moved = rb->curX_ != rb->prevX_ || rb->curY_ != rb->prevY_ || rb->curA_ != rb->prevA_;
+    if (!moved || rb->driven_ || !b->IsEnabled() || b->GetType() == b2_staticBody) {
+      rb->driven_ = false;
+      continue;
+    }
+    Transform& t = rb->transform();
+    const float a = rb->curA_;
+    const Vector3 pos(rb->curX_, rb->curY_, rb->depthZ_);
+    // Most bodies turn about z only: build that rotation directly.
+    if (rb->planar_) WritePose(t, pos, Quaternion(0.0f, 0.0f, std::sin(0.5f * a), std::cos(0.5f * a)), true);
+    else WritePose(t, pos, b2conv::WithZAngle(t.rotation(), a), false);
+  }
 }
 
 Pose Physics2DWorld::DrawPoseOf(const Transform& t, float fraction) const {

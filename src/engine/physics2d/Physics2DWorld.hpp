@@ -36,6 +36,7 @@ namespace engine {
 
 class Engine;
 class Transform;
+class SceneObject;
 class Rigidbody2D;
 class Collider2D;
 class HingeJoint2D;
@@ -80,6 +81,9 @@ class Physics2DWorld final : public EngineSystem {
   /// they first wake, so that wake allocates nothing here.
   void ExpectBodies(size_t count, bool interpolating);
   void ExpectColliders(size_t count);
+  /// Expected colliders that joined (their room is now that of live ones) or went unused: the
+  /// expectation counts only instances still waiting, so room is not made twice for one.
+  void ForgetExpectedColliders(size_t count);
 
   uint64_t stepCount() const { return stepCount_; }
   size_t bodyCount() const { return bodies_.size(); }
@@ -103,6 +107,8 @@ class Physics2DWorld final : public EngineSystem {
   void RemoveBody(Rigidbody2D* rb);
   void AddCollider(Collider2D* c);
   void RemoveCollider(Collider2D* c);
+  /// The collider's layer_ was set: the step compares its object's layer with this copy.
+  void NoteColliderLayer(const Collider2D& c);
   void AddJoint(HingeJoint2D* j);
   void RemoveJoint(HingeJoint2D* j);
   /// Keeps breakable_ true to the hinge's break force.
@@ -135,7 +141,14 @@ class Physics2DWorld final : public EngineSystem {
   std::unique_ptr<WorldDestructionListener> destruction_;
   b2Body* ground_ = nullptr;
   std::vector<Rigidbody2D*> bodies_;
-  std::vector<Collider2D*> colliders_;
+  // The transform sync reads these for every collider each step, so it need not visit the
+  // collider itself unless something changed.
+  struct WatchedCollider {
+    Collider2D* collider;
+    SceneObject* object;
+    int layer;  // the collider's layer_
+  };
+  std::vector<WatchedCollider> colliders_;
   std::vector<HingeJoint2D*> joints_;
   std::vector<HingeJoint2D*> breakable_;  // joints_ with a finite break force
   bool jointsWaiting_ = false;            // some hinge in joints_ may lack its Box2D joint

@@ -95,6 +95,7 @@ void Rigidbody2D::CreateBody() {
   def.enabled = simulated_ && isActiveAndEnabled();
   def.userData.pointer = reinterpret_cast<uintptr_t>(this);
   body_ = world_->b2world().CreateBody(&def);
+  bodyAngularDamping_ = def.angularDamping;
   CachePlacement();
   world_->AddBody(this);
   if (interpolation_) world_->SetInterpolating(this, true);
@@ -255,7 +256,10 @@ void Rigidbody2D::SetLinearDrag(float drag) {
 void Rigidbody2D::SetAngularDrag(float drag) {
   if (!std::isfinite(drag)) return;
   angularDrag_ = std::max(0.0f, drag);
-  if (body_) body_->SetAngularDamping(angularDrag_);
+  if (body_) {
+    body_->SetAngularDamping(angularDrag_);
+    bodyAngularDamping_ = angularDrag_;
+  }
 }
 
 void Rigidbody2D::SetFreezeRotation(bool freeze) {
@@ -419,28 +423,6 @@ void Rigidbody2D::PushFromTransform(float dt) {
   body_->SetTransform(b2Vec2(p.x, p.y), ba + da);
   if (body_->GetType() != b2_staticBody) body_->SetAwake(true);
   SnapInterpolation();
-}
-
-void Rigidbody2D::PrepareMove(float dt) {
-  // The world calls this only with a move pending.
-  const bool linear = hasMovePosition_, angular = hasMoveRotation_;
-  hasMovePosition_ = hasMoveRotation_ = false;
-  const b2BodyType type = body_->GetType();
-  if (type == b2_staticBody || driven_) return;
-  const bool dynamic = type == b2_dynamicBody;
-  if (!dynamic) {  // given back after the step (FinishMove); a dynamic body keeps what it moved with
-    keepLinX_ = body_->GetLinearVelocity().x;
-    keepLinY_ = body_->GetLinearVelocity().y;
-    keepAng_ = body_->GetAngularVelocity();
-  }
-  float angle = angular ? moveRotation_ : body_->GetAngle();
-  if (linear) PrepareLinearMove(dt, angle, dynamic);
-  if (angular) {
-    float w = (angle - body_->GetAngle()) / dt;
-    body_->SetAngularVelocity(dynamic ? w * (1.0f + dt * body_->GetAngularDamping()) : w);
-  }
-  moving_ = !dynamic;  // only a kinematic body has its own velocity to get back
-  body_->SetAwake(true);
 }
 
 // Apart, so the turn-only moves every balancer makes each step stay a short call.

@@ -154,6 +154,7 @@ class Rigidbody2D final : public Component {
 
   // Step support (called by the world).
   void PushFromTransform(float dt);
+  /// Inline: the world runs it for every body with a move, each step.
   void PrepareMove(float dt);
   [[gnu::noinline]] void PrepareLinearMove(float dt, float angle, bool dynamic);
   void FinishMove();
@@ -173,6 +174,7 @@ class Rigidbody2D final : public Component {
   float prevX_ = 0, prevY_ = 0, prevA_ = 0, curX_ = 0, curY_ = 0, curA_ = 0;
   float depthZ_ = 0.0f;        // world z of the transform
   float moveRotation_ = 0.0f;  // rad
+  float bodyAngularDamping_ = 0.0f;  // the body's own, kept here: a turn reads it every step
   Vector2 movePosition_;
   bool planar_ = true;  // the transform's world rotation is about z only
   // Moves for the next step.
@@ -203,5 +205,27 @@ class Rigidbody2D final : public Component {
   bool continuous_ = false;
   bool interpolation_ = true;
 };
+
+inline void Rigidbody2D::PrepareMove(float dt) {
+  // The world calls this only with a move pending.
+  const bool linear = hasMovePosition_, angular = hasMoveRotation_;
+  hasMovePosition_ = hasMoveRotation_ = false;
+  const b2BodyType type = body_->GetType();
+  if (type == b2_staticBody || driven_) return;
+  const bool dynamic = type == b2_dynamicBody;
+  if (!dynamic) {  // given back after the step (FinishMove); a dynamic body keeps what it moved with
+    keepLinX_ = body_->GetLinearVelocity().x;
+    keepLinY_ = body_->GetLinearVelocity().y;
+    keepAng_ = body_->GetAngularVelocity();
+  }
+  float angle = angular ? moveRotation_ : body_->GetAngle();
+  if (linear) PrepareLinearMove(dt, angle, dynamic);
+  if (angular) {
+    float w = (angle - body_->GetAngle()) / dt;
+    body_->SetAngularVelocity(dynamic ? w * (1.0f + dt * bodyAngularDamping_) : w);
+  }
+  moving_ = !dynamic;  // only a kinematic body has its own velocity to get back
+  body_->SetAwake(true);
+}
 
 }  // namespace engine

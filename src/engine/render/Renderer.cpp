@@ -5,7 +5,13 @@
 namespace engine {
 namespace {
 std::vector<Renderer*>& List() {
-  static std::vector<Renderer*> list;
+  // Room for a busy level made once, so a renderer woken in play (a pooled effect, an icon)
+  // does not grow the list to a new high.
+  static std::vector<Renderer*> list = [] {
+    std::vector<Renderer*> room;
+    room.reserve(2048);
+    return room;
+  }();
   return list;
 }
 std::uint64_t g_nextRenderer = 0;

@@ -6,6 +6,23 @@
 
 namespace engine {
 
+namespace detail {
+/// Raises nest a few deep and lists hold a handful of callbacks: this much room is made when the
+/// program starts, so the first raise of each callback type allocates nothing either.
+inline constexpr std::size_t kRaiseStackRoom = 64;
+
+template <class Fn>
+std::vector<Fn> MakeRaiseStack() {
+  std::vector<Fn> stack;
+  stack.reserve(kRaiseStackRoom);
+  return stack;
+}
+
+/// A variable (not a function-local static) so that it is made before main, not on first use.
+template <class Fn>
+inline std::vector<Fn> raiseStack = MakeRaiseStack<Fn>();
+}  // namespace detail
+
 /// Calls every set callback of `list` as the list stands now, in order: a callback may add or
 /// remove callbacks (or destroy the list's owner), which takes effect from the next raise.
 /// The snapshot lives in a process-wide stack per callback type (main thread only) that keeps its
@@ -14,7 +31,7 @@ namespace engine {
 template <class Fn, class... Args>
 void RaiseCallbacks(const std::vector<Fn>& list, const Args&... args) {
   if (list.empty()) return;
-  static std::vector<Fn> stack;
+  std::vector<Fn>& stack = detail::raiseStack<Fn>;
   struct Pop {
     std::vector<Fn>& s;
     size_t begin;

@@ -39,6 +39,9 @@ using engine::Vector3;
 
 namespace {
 
+// Too long to pass without a heap copy; made with the program, not at the first combo shot.
+const std::string kComboTrail = "arrow_combo_trail";
+
 Vector3 To3(Vector2 v) { return Vector3(v.x, v.y, 0.0f); }
 
 // 1 + bonus in the shortest general form of a single-precision number: x1, x1.1, x1.5.
@@ -299,7 +302,6 @@ void AvatarArcher::ShootArrow() {
     ChangeArrowCount(-1);
     if (consecutiveHits >= hotComboCounter) {
       Vector3 p = a->transform().position();
-      static const std::string kComboTrail = "arrow_combo_trail";  // too long to pass without a heap copy
       auto* trail = dynamic_cast<AttachableEffectObject*>(EffectsManager::CreateEffect(kComboTrail, p, Quaternion::identity()));
       if (trail) {
         trail->AttachTo(&a->transform());

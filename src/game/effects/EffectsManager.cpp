@@ -26,6 +26,8 @@ void EffectsManager::Awake() {
       if (r.effect == ref.name) count = r.count;
     ReservePooled(ref, count, *this);
   }
+  // The lookups play would make on first use, made now: the cache's nodes are not built in play.
+  for (const auto& ref : effectPrefabs) Find(ref.name);
 }
 
 void EffectsManager::OnDestroy() {

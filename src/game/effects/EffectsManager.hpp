@@ -53,7 +53,8 @@ class EffectsManager : public engine::Component {
   static TextFadeEffectObject* CreateTextFadeEffect(const std::string& text, const engine::Vector3& pos, bool isSuper,
                                                     float textSize = 10.0f);
 
-  /// Templates already looked up, by effect name; filled lazily, survives scene loads.
+  /// Templates already looked up, by effect name; filled as a manager wakes (its own effects)
+  /// and on first use (others), survives scene loads.
   static inline std::map<std::string, const engine::Template*> effectsMap;
   /// Template-list searches done so far (each name is searched once).
   static int searchesPerformed;

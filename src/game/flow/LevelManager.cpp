@@ -1,6 +1,7 @@
 #include "game/flow/LevelManager.hpp"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/ObjectPool.hpp"
@@ -58,6 +59,7 @@ void LevelManager::Init() {
   postgameData_ = &manager_->postgameData;
   HudUi* hud = gameUi_ ? gameUi_->hudUi() : nullptr;
 
+  MakeInputChangeRoom();
   const bool tap = manager_->playerData.ControlType.value_or("") == ControlTypes::Tap;
   playerInput_ = tap ? static_cast<PlayerInput*>(tapPlayerInput.get()) : dragPlayerInput.get();
   if (playerInput_) playerInput_->Init(playerAvatar.get());
@@ -103,10 +105,22 @@ void LevelManager::Init() {
   platform::Analytics::Current().GameplayStarted();
 }
 
+void LevelManager::MakeInputChangeRoom() {
+  spareTap_ = engine::SceneObject::MakeComponent<PlayerInput_Tap>();
+  spareDrag_ = engine::SceneObject::MakeComponent<PlayerInput_Drag>();
+  gameObject().ReserveComponents(2);
+}
+
 template <class Mode>
 void LevelManager::ChangeInputTo() {
   if (playerInput_) engine::Engine::Get().Destroy(playerInput_.get());
-  Mode* mode = gameObject().AddComponent<Mode>();
+  // A fresh mode, as always; the first of each kind was made at load.
+  std::unique_ptr<engine::Component>& spare = std::is_same_v<Mode, PlayerInput_Tap> ? spareTap_ : spareDrag_;
+  Mode* mode = static_cast<Mode*>(spare.get());
+  if (mode)
+    gameObject().Attach(std::move(spare));
+  else
+    mode = gameObject().AddComponent<Mode>();
   playerInput_ = mode;
   mode->Init(playerAvatar.get());
 }

@@ -9,6 +9,7 @@
 //
 // Without a game controller (a level scene opened on its own) the controller stays inert.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Component.hpp"
@@ -76,6 +77,8 @@ class LevelManager : public engine::Component {
   void Init();
   template <class Mode>
   void ChangeInputTo();
+  /// The modes a controls change switches to, made with the level.
+  void MakeInputChangeRoom();
   void OnAvatarDeath(Avatar& avatar);
   engine::Routine ISpawnCoinsFromAvatar(engine::Ref<Avatar> avatar);
   void OnCoinPickedUp(CoinPickup& coin, Avatar* avatar);
@@ -92,6 +95,9 @@ class LevelManager : public engine::Component {
   PreGameData* pregameData_ = nullptr;
   PostGameData* postgameData_ = nullptr;
   engine::Ref<PlayerInput> playerInput_;
+  // Held as components: the mode classes are only declared here.
+  std::unique_ptr<engine::Component> spareTap_;
+  std::unique_ptr<engine::Component> spareDrag_;
   std::vector<engine::Ref<CoinPickup>> coins_;
   struct CoinSubscription {
     engine::Ref<CoinPickup> coin;

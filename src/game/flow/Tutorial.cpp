@@ -1,5 +1,9 @@
 #include "game/flow/Tutorial.hpp"
 
+#include <algorithm>
+#include <string>
+#include <utility>
+
 #include "engine/core/SceneObject.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Graphic.hpp"
@@ -46,21 +50,23 @@ void Tutorial::Fields(engine::FieldVisitor& v) {
 }
 
 void Tutorial::Awake() {
-  BindClick(tapButton, this, &Tutorial::_OnTapControlsPressed);
-  BindClick(joystickButton, this, &Tutorial::_OnJoystickControlsPressed);
-  BindCloseOnClick(controlsContainerUi);
-  BindCloseOnClick(teleportContainerUi);
+  BindClick<&Tutorial::_OnTapControlsPressed>(tapButton, this);
+  BindClick<&Tutorial::_OnJoystickControlsPressed>(joystickButton, this);
+  BindCloseOnClick<&Tutorial::controlsContainerUi>();
+  BindCloseOnClick<&Tutorial::teleportContainerUi>();
 }
 
-void Tutorial::BindCloseOnClick(TutorialContainerUi& panel) {
+template <TutorialContainerUi Tutorial::*Panel>
+void Tutorial::BindCloseOnClick() {
+  TutorialContainerUi& panel = this->*Panel;
   engine::Button* b = panel.button ? panel.button->GetComponent<engine::Button>() : nullptr;
   if (!b) return;
-  engine::Ref<Tutorial> self(this);
-  TutorialContainerUi* which = &panel;  // a member: lives as long as this component
-  b->onClick.push_back([self, which] {
-    if (!self) return;
+  // The panel is named by the member, so the callback holds just a handle (kept inline).
+  b->onClick.push_back([self = engine::Ref<Tutorial>(this)] {
+    Tutorial* t = self.get();
+    if (!t) return;
     AudioManager::PlayButtonClick();
-    which->Close();
+    (t->*Panel).Close();
   });
 }
 
@@ -71,14 +77,24 @@ void Tutorial::Start() {
   controlsContainerUi.Close();
   teleportContainerUi.Close();
   ShowChoice();
+  // The label holds each step's text in turn: room for the longest from the start.
+  if (tutorialText) {
+    std::size_t longest = tutorialText->text.size();
+    for (auto [id, english] : {std::pair{kKillTextId, kKillText}, std::pair{kTeleportTextId, kTeleportText}})
+      longest = std::max({longest, LocManager::Get(id).size(), std::char_traits<char>::length(english)});
+    tutorialText->text.reserve(longest);
+  }
   StartRoutine(ILoop());
 }
 
 void Tutorial::SetText(const char* locId, const char* english) {
   if (!tutorialText) return;
   // The table's text in the player's language; the English words when the table lacks the ID.
-  const std::string localized = LocManager::Get(locId);
-  tutorialText->text = localized.empty() ? english : localized;
+  const std::string& localized = LocManager::Get(locId);
+  if (localized.empty())
+    tutorialText->text = english;
+  else
+    tutorialText->text = localized;
   LocManager::UpdateTMP(*tutorialText);
 }
 

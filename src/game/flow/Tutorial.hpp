@@ -87,7 +87,8 @@ class Tutorial : public engine::Component {
   void SetText(const char* locId, const char* english);
   /// Paints the choice buttons after the profile's control type.
   void ShowChoice();
-  void BindCloseOnClick(TutorialContainerUi& panel);
+  template <TutorialContainerUi Tutorial::*Panel>
+  void BindCloseOnClick();
 
   bool finished_ = false;
 };

@@ -60,14 +60,15 @@ LocalizationData* LocManager::locData() {
   return g_locData.get();
 }
 
-std::string LocManager::Get(const std::string& id) { return Get(id, CurrentLanguage()); }
+const std::string& LocManager::Get(std::string_view id) { return Get(id, CurrentLanguage()); }
 
-std::string LocManager::Get(const std::string& id, Language overrideLanguage) {
+const std::string& LocManager::Get(std::string_view id, Language overrideLanguage) {
+  static const std::string kNone;
   LocalizationData* data = locData();
-  return data ? data->Get(id, overrideLanguage) : std::string();
+  return data ? data->Get(id, overrideLanguage) : kNone;
 }
 
-bool LocManager::HasLoc(const std::string& id) {
+bool LocManager::HasLoc(std::string_view id) {
   LocalizationData* data = locData();
   return data && data->HasLoc(id);
 }

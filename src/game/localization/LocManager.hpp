@@ -6,6 +6,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "game/localization/Language.hpp"
 
@@ -22,9 +23,10 @@ class LocManager {
  public:
   /// The table, or nullptr while there is none.
   static LocalizationData* locData();
-  static std::string Get(const std::string& id);
-  static std::string Get(const std::string& id, Language overrideLanguage);
-  static bool HasLoc(const std::string& id);
+  /// Into the table (no copy): valid until the table is replaced or the language changes it.
+  static const std::string& Get(std::string_view id);
+  static const std::string& Get(std::string_view id, Language overrideLanguage);
+  static bool HasLoc(std::string_view id);
 
   /// Switches a label to the current language's font, keeping its look (plain, outline, drop
   /// outline, shadow). Once per label: later calls for the same label do nothing, unless the

@@ -17,14 +17,15 @@ std::string CellText(const OrderedJson& cell) {
 }
 }  // namespace
 
-std::string LocalizationData::Get(const std::string& id) { return Get(id, CurrentLanguage()); }
+const std::string& LocalizationData::Get(std::string_view id) { return Get(id, CurrentLanguage()); }
 
-std::string LocalizationData::Get(const std::string& id, Language language) {
+const std::string& LocalizationData::Get(std::string_view id, Language language) {
+  static const std::string kNone;
   LocEntry* entry = Find(id);
-  return entry ? entry->Get(language) : std::string();
+  return entry ? entry->Get(language) : kNone;
 }
 
-bool LocalizationData::HasLoc(const std::string& id) { return Find(id) != nullptr; }
+bool LocalizationData::HasLoc(std::string_view id) { return Find(id) != nullptr; }
 
 Language LocalizationData::CurrentLanguage() { return LocManager::CurrentLanguage(); }
 
@@ -37,7 +38,7 @@ void LocalizationData::BuildLookups() {
   for (LocEntry& e : locEntries) e.PopulateMap();
 }
 
-LocEntry* LocalizationData::Find(const std::string& id) {
+LocEntry* LocalizationData::Find(std::string_view id) {
   if (!entriesMapBuilt_ || mappedEntries_ != locEntries.size()) {
     _entriesMap.clear();
     for (std::size_t i = 0; i < locEntries.size(); ++i) _entriesMap.emplace(locEntries[i].ID, i);  // first wins

@@ -3,6 +3,7 @@
 // sets with the rule which language gets which. The ID map, each entry's language map and the
 // language-to-font map are built on first use.
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -39,10 +40,11 @@ class LocalizationData {
   std::string googleSheetsEndpoint;
   std::vector<LocEntry> locEntries;
 
-  /// The text for an ID in the current language; "" for an ID that is not in the table.
-  std::string Get(const std::string& id);
-  std::string Get(const std::string& id, Language language);
-  bool HasLoc(const std::string& id);
+  /// The text for an ID in the current language; "" for an ID that is not in the table. The
+  /// reference is into the table (no copy): valid until the table changes.
+  const std::string& Get(std::string_view id);
+  const std::string& Get(std::string_view id, Language language);
+  bool HasLoc(std::string_view id);
   static Language CurrentLanguage();
 
   /// The font set of the current language.
@@ -62,9 +64,14 @@ class LocalizationData {
   void BuildLookups();
 
  private:
-  LocEntry* Find(const std::string& id);
+  LocEntry* Find(std::string_view id);
 
-  std::unordered_map<std::string, std::size_t> _entriesMap;  // ID -> index into locEntries
+  /// Hashes IDs as views, so a lookup by a literal makes no string.
+  struct IdHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view id) const { return std::hash<std::string_view>{}(id); }
+  };
+  std::unordered_map<std::string, std::size_t, IdHash, std::equal_to<>> _entriesMap;  // ID -> index into locEntries
   bool entriesMapBuilt_ = false;
   std::size_t mappedEntries_ = 0;  // locEntries.size() when _entriesMap was built
   // Member pointers, so a copied table points into its own font sets.

@@ -38,16 +38,27 @@ void LocalizerTMP::OnDisable() {
 }
 
 std::string LocalizerTMP::GetFormatedText() {
+  std::string out;
+  FormatInto(out);
+  return out;
+}
+
+void LocalizerTMP::FormatInto(std::string& out) {
   FindText();
-  const std::string s = LocManager::Get(locId);
+  const std::string& s = LocManager::Get(locId);
   if (text) LocManager::UpdateTMP(*text);
   if (worldText) LocManager::UpdateTMP(*worldText);
-  const std::string format = preffix + s + suffix;
-  return replaces.empty() ? format : FormatPlaceholders(format, replaces);
+  if (!replaces.empty()) {
+    out = FormatPlaceholders(preffix + s + suffix, replaces);
+    return;
+  }
+  out.clear();
+  out.append(preffix).append(s).append(suffix);
 }
 
 void LocalizerTMP::Apply() {
-  translation = GetFormatedText();
+  // Into the kept strings: a label woken again with its text takes no heap block.
+  FormatInto(translation);
   if (text) text->text = translation;
   if (worldText) worldText->text = translation;
 }

@@ -44,6 +44,8 @@ class LocalizerTMP : public engine::Component {
 
  private:
   void FindText();
+  /// GetFormatedText into `out`, in its room.
+  void FormatInto(std::string& out);
 };
 
 }  // namespace game

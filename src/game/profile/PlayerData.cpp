@@ -65,8 +65,10 @@ PlayerData PlayerData::LoadPlayerData(int save, PlayerDataServices services) {
     }
   }
   profile.savePath = savePath;
+  profile.storeKey_ = storeKey;
   profile.services_ = std::move(services);
   profile.Init();
+  profile.MakeSaveRoom();
   return profile;
 }
 
@@ -87,9 +89,18 @@ engine::Settings& PlayerData::Store() const {
 
 std::int64_t PlayerData::NowTicks() const { return services_.utcNowTicks ? services_.utcNowTicks() : SystemUtcTicks(); }
 
+void PlayerData::MakeSaveRoom() {
+  // Twice today's text: balances and records gain digits, items come and go.
+  WritePlayerDataJson(*this, saveWriter_);
+  const std::size_t room = 2 * saveWriter_.Text().size();
+  saveWriter_.Reserve(room);
+  Store().ReserveString(storeKey_, room);
+}
+
 void PlayerData::Save() const {
   engine::Settings& store = Store();
-  store.SetString(StoreKey(), Debug_GetRawJSON());
+  WritePlayerDataJson(*this, saveWriter_);
+  store.SetString(storeKey_, saveWriter_.Text());
   store.Save();
 }
 

@@ -10,6 +10,7 @@
 #include "game/profile/ItemSaveData.hpp"
 #include "game/profile/MatchRecords.hpp"
 #include "game/profile/OrderedMap.hpp"
+#include "game/profile/ProfileJsonWriter.hpp"
 #include "game/profile/RandomNameGenerator.hpp"
 
 namespace game {
@@ -85,14 +86,20 @@ class PlayerData {
   /// profile comes out the same); empty: the system clock.
   static inline std::function<std::int64_t()> utcClock;
 
-  std::string StoreKey() const { return savePath + ".PlayerData"; }
+  const std::string& StoreKey() const { return storeKey_; }
 
  private:
   void Init();
   engine::Settings& Store() const;
   std::int64_t NowTicks() const;
 
+  /// Writes the profile once into the kept save writer and leaves it room to spare, so that
+  /// saves in play take no heap block.
+  void MakeSaveRoom();
+
   std::string savePath = SavePathForSlot(0);  // never stored
+  std::string storeKey_ = StoreKeyForSlot(0);  // savePath + ".PlayerData"
+  mutable ProfileJsonWriter saveWriter_;       // the last save's text
   PlayerDataServices services_;
 };
 

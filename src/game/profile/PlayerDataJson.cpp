@@ -154,6 +154,12 @@ bool ReadRecords(const Json& value, MatchRecords& out, std::string& error) {
 
 std::string WritePlayerDataJson(const PlayerData& profile) {
   ProfileJsonWriter w;
+  WritePlayerDataJson(profile, w);
+  return w.Text();
+}
+
+void WritePlayerDataJson(const PlayerData& profile, ProfileJsonWriter& w) {
+  w.Clear();
   w.BeginObject();
   if (profile.Name) w.Key("Name").String(*profile.Name);
   w.Key("InstallDate").Int(profile.InstallDate);
@@ -174,7 +180,6 @@ std::string WritePlayerDataJson(const PlayerData& profile) {
   w.Key("maxHitCombos").Int(profile.Records.maxHitCombos);
   w.EndObject();
   w.EndObject();
-  return w.Text();
 }
 
 bool ReadPlayerDataJson(std::string_view text, PlayerData& profile, std::string& error) {

@@ -45,6 +45,12 @@ void ProfileJsonWriter::AppendQuoted(std::string& out, std::string_view text) {
   out += '"';
 }
 
+void ProfileJsonWriter::Clear() {
+  out_.clear();
+  hasElements_.clear();
+  afterKey_ = false;
+}
+
 void ProfileJsonWriter::BeforeValue() {
   if (afterKey_) {
     afterKey_ = false;

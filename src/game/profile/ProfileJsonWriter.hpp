@@ -23,6 +23,11 @@ class ProfileJsonWriter {
   ProfileJsonWriter& Null();
 
   const std::string& Text() const { return out_; }
+  /// Starts a new document, keeping the room of the last one (a kept writer saves without heap
+  /// blocks once it has written a profile as long).
+  void Clear();
+  /// Room for a document of `bytes` bytes.
+  void Reserve(std::size_t bytes) { out_.reserve(bytes); }
 
   /// Appends `text` as a quoted, escaped JSON string.
   static void AppendQuoted(std::string& out, std::string_view text);

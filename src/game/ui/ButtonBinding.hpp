@@ -19,4 +19,14 @@ void BindClick(const engine::Ref<engine::Button>& button, Owner* owner, void (Ow
   });
 }
 
+/// The same with the handler fixed at compile time: the callback holds only a handle, which
+/// std::function keeps inline, so a click raises it without a heap block.
+template <auto Handler, class Owner>
+void BindClick(const engine::Ref<engine::Button>& button, Owner* owner) {
+  if (!button) return;
+  button->onClick.push_back([self = engine::Ref<Owner>(owner)] {
+    if (Owner* o = self.get()) (o->*Handler)();
+  });
+}
+
 }  // namespace game

@@ -28,6 +28,9 @@
 namespace game {
 
 void GameUi::Awake() {
+  // A controls change subscribes the new mode before the old one leaves (at the frame's end).
+  OnInputDown.reserve(4);
+  OnInputUp.reserve(4);
   if (!inputArea) return;
   engine::Ref<GameUi> self(this);
   inputArea->onPointerDown.push_back([self](const engine::PointerEventData&) {

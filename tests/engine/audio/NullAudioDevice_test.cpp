@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/audio/AudioDevice.hpp"
+#include "support/CountingNew.hpp"
 
 namespace engine {
 namespace {
@@ -121,6 +122,20 @@ TEST_F(NullAudioTest, FullPoolReplacesTheOldestOneShot) {
   voice->Stop();
   EXPECT_EQ(device->OneShotsInUse(), 1);
   EXPECT_TRUE(other->IsPlaying());
+}
+
+TEST_F(NullAudioTest, OneShotsUpToTheLimitTakeNoHeapBlock) {
+  std::vector<ClipRef> clips;
+  for (int i = 0; i <= AudioDevice::kMaxOneShots; ++i) clips.push_back(Clip(0.5f));
+  auto other = device->CreateVoice();
+  allocations = 0;
+  counting = true;
+  for (size_t i = 0; i < clips.size(); ++i) (i % 2 ? voice : other)->PlayOneShot(clips[i]);
+  Run(1.0f);
+  for (const ClipRef& clip : clips) voice->PlayOneShot(clip);
+  counting = false;
+  EXPECT_EQ(allocations, 0) << "the device makes its one-shot channels when it opens";
+  EXPECT_EQ(device->OneShotsInUse(), AudioDevice::kMaxOneShots);
 }
 
 TEST_F(NullAudioTest, BadInputIsIgnoredOrClamped) {

@@ -19,6 +19,7 @@
 
 #include "engine/core/AtomicFile.hpp"
 #include "engine/core/FaultyFileOps.hpp"
+#include "support/CountingNew.hpp"
 
 namespace engine {
 namespace {
@@ -153,6 +154,33 @@ TEST_F(KeyValueStoreTest, SetChangesMemoryOnlyAndFlushWritesOnlyWhenDirty) {
   EXPECT_TRUE(store.Save());  // an explicit save writes regardless
   EXPECT_EQ(ops_->Calls(FileOp::OpenForWrite), 2);
   EXPECT_EQ(Names(), std::vector<std::string>{"settings.json"}) << "no temporary file is left";
+}
+
+// The profile is saved on events in play (a coin, a choice): such a save, on the real file
+// system, writes the whole file atomically as ever and takes no heap block once one was made.
+TEST_F(KeyValueStoreTest, SavesInPlayTakeNoHeapBlockAndStayAtomic) {
+  KeyValueStore store({.folder = dir_.string(), .messages = &messages_, .clock = {}});
+  store.Load();
+  const std::string key = "PlayerData_0.PlayerData";
+  std::vector<std::string> texts;  // the profile's text as coins come in: a little longer each time
+  for (int i = 0; i < 6; ++i) texts.push_back(std::string(300 + 3 * i, 'p'));
+  store.SetString(key, texts[0]);
+  store.SetFloat("SFXVolume", 0.5f);
+  ASSERT_TRUE(store.Save()) << store.LastError();
+  store.ReserveString(key, 600);  // as the profile does when it is read
+
+  allocations = 0;
+  counting = true;
+  int saved = 0;
+  for (const std::string& text : texts) {
+    store.SetString(key, text);
+    saved += store.Save();
+  }
+  counting = false;
+  EXPECT_EQ(allocations, 0);
+  EXPECT_EQ(saved, 6);
+  EXPECT_EQ(ReadBytes(File()), EncodeSettings(store.Values()));
+  EXPECT_EQ(Names(), std::vector<std::string>{"settings.json"}) << "no temporary file left";
 }
 
 TEST_F(KeyValueStoreTest, FailedWriteKeepsOldFileAndValuesForTheNextSave) {

@@ -100,4 +100,36 @@ TEST(Physics2DAllocations, ReservedInstancesWakeWithoutAllocating) {
   engine::Templates::Forget("alloc-test-figure");
 }
 
+// Room is made for live colliders plus those still dormant: a dormant one that wakes moves from
+// one count to the other, so waking a whole reserve never makes room again in play.
+TEST(Physics2DAllocations, WakingAWholeReserveMakesNoRoomAgain) {
+  testing_support::PhysicsTestWorld w;
+  w.StaticBox("floor", {0.0f, -0.5f}, {80.0f, 1.0f});
+  engine::Templates::Register("alloc-test-pair", [](engine::Scene& scene, engine::Transform* parent, std::string&) {
+    engine::SceneObject* root = scene.CreateObject("pair", parent);
+    root->AddComponent<engine::Rigidbody2D>();
+    root->AddComponent<engine::CircleCollider2D>()->SetRadius(0.3f);
+    engine::SceneObject* top = scene.CreateObject("top", &root->transform());
+    top->transform().SetLocalPosition({0.0f, 0.6f, 0.0f});
+    top->AddComponent<engine::CircleCollider2D>()->SetRadius(0.3f);
+    return root;
+  });
+  const engine::Template* t = engine::Templates::Find("alloc-test-pair");
+  ASSERT_NE(t, nullptr);
+  engine::ObjectPool::Reserve(*t, 80);
+  // Eight a frame; the first eight grow what all wakes share (the queue of pending starts).
+  auto spawnEight = [&](int batch) {
+    for (int i = 0; i < 8; ++i) engine::ObjectPool::Spawn(*t, {static_cast<float>(8 * batch + i) - 40.0f, 3.0f, 0.0f});
+    w.Frames(1);
+  };
+  spawnEight(0);
+  EXPECT_EQ(Count([&] {
+              for (int batch = 1; batch < 10; ++batch) spawnEight(batch);
+              w.Frames(10);
+            }),
+            0);
+  EXPECT_EQ(engine::Physics2DWorld::Current()->bodyCount(), 80u);
+  engine::Templates::Forget("alloc-test-pair");
+}
+
 }  // namespace

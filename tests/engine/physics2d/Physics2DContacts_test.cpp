@@ -119,6 +119,23 @@ TEST(Physics2DContacts, LayerMatrixDecidesWhatLands) {
   EXPECT_LT(late->transform().position().y, -1.0f);
 }
 
+TEST(Physics2DContacts, ColliderRebuiltOnAnotherLayerFollowsItsObjectBack) {
+  PhysicsTestWorld w;
+  Floor(w, 3);
+  w.physics().IgnoreLayerCollision(12, 3, true);
+  SceneObject* box = w.DynamicBox("box", {0, 0.5f}, {1, 1}, 9);
+  w.Seconds(0.5f);
+  // Moved to the ignored layer and rebuilt there between two steps, then back again: the step
+  // must still see that the collider's filter differs from its object's layer.
+  box->layer = 12;
+  auto* collider = box->GetComponent<BoxCollider2D>();
+  collider->SetEnabled(false);
+  collider->SetEnabled(true);
+  box->layer = 9;
+  w.Seconds(1.0f);
+  EXPECT_NEAR(box->transform().position().y, 0.5f, 0.02f);
+}
+
 TEST(Physics2DContacts, CollisionCallbacksArriveAfterTheStepFromBothSides) {
   PhysicsTestWorld w;
   SceneObject* floor = Floor(w);

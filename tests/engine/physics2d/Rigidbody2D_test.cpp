@@ -162,6 +162,12 @@ TEST(Rigidbody2D, MovesReachTheirTargetAndPushWhatIsInTheWay) {
   w.Frames(1);
   EXPECT_NEAR(rb->rotation(), 45.0f, 1e-3f);
   EXPECT_NEAR(rb->angularVelocity(), 45.0f / 0.02f, 0.5f);
+  // Also with a drag given after the body was made.
+  auto* heavy = w.DynamicBox("heavy", {14, 0}, {1, 1})->GetComponent<Rigidbody2D>();
+  heavy->SetAngularDrag(5.0f);
+  heavy->MoveRotation(45.0f);
+  w.Frames(1);
+  EXPECT_NEAR(heavy->rotation(), 45.0f, 1e-3f);
 }
 
 TEST(Rigidbody2D, DrawPoseIsSmoothInSlowMotion) {

@@ -10,6 +10,7 @@
 
 #include "engine/core/Settings.hpp"
 #include "platform/RecordingClipboard.hpp"
+#include "support/CountingNew.hpp"
 
 namespace game {
 namespace {
@@ -226,6 +227,23 @@ TEST_F(PlayerDataTest, EveryCommandSavesTheWholeProfile) {
   p.ChangeCurrencyBalance_Command("Trophies", std::numeric_limits<int>::max());
   p.ChangeCurrencyBalance_Command("Trophies", 1);
   EXPECT_EQ(p.GetCurrencyAmount("Trophies"), std::numeric_limits<int>::max());  // saturates, never wraps
+}
+
+// A save in play (a coin, the controls choice) writes into the profile's kept text and the
+// store's kept value, both given room when the profile is read: no heap block, even for a text
+// grown a few digits longer.
+TEST_F(PlayerDataTest, SavesOfAStoredProfileTakeNoHeapBlock) {
+  Load().Save();
+  PlayerData p = Load();  // as the game starts: the profile read from the store
+  allocations = 0;
+  counting = true;
+  p.ChangeCurrencyBalance_Command("Coins", 1'000'000);
+  p.SetControlType_Command("Tap");
+  p.ChangeCurrencyBalance_Command("Coins", -999'999);
+  counting = false;
+  EXPECT_EQ(allocations, 0);
+  EXPECT_EQ(Stored(), p.Debug_GetRawJSON());
+  EXPECT_NE(Stored().find(R"("ControlType":"Tap","Currencies":{"Coins":1,)"), std::string::npos) << Stored();
 }
 
 TEST_F(PlayerDataTest, AdsAndAgeFollowProgressAndTheClock) {
