@@ -25,6 +25,8 @@ class Label : public Graphic {
     parsedText_.reserve(kReservedChars);
     runs_.reserve(kReservedRuns);
     layout_.lines.reserve(kReservedLines);
+    layout_.spare.resize(kReservedLines);
+    for (TextLine& line : layout_.spare) line.segments.emplace_back().runs.reserve(4);
   }
 
   std::string text;

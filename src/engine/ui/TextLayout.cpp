@@ -45,7 +45,10 @@ class Builder {
       }
     }
     EndLine(false);
-    out_.lines.resize(lineCount_);
+    while (out_.lines.size() > lineCount_) {
+      out_.spare.push_back(std::move(out_.lines.back()));
+      out_.lines.pop_back();
+    }
     for (const TextLine& l : out_.lines) {
       out_.size.x = std::max(out_.size.x, l.width);
       out_.size.y += l.height;
@@ -149,6 +152,11 @@ class Builder {
   }
 
   TextLine& NewLine() {
+    if (!out_.spare.empty()) {
+      out_.lines.push_back(std::move(out_.spare.back()));
+      out_.spare.pop_back();
+      return out_.lines.back();
+    }
     TextLine& line = out_.lines.emplace_back();
     line.segments.reserve(2);
     return line;

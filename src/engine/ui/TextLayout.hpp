@@ -46,6 +46,8 @@ struct TextLayout {
   std::vector<TextLine> lines;
   /// Widest line and all lines' heights, pixels.
   Vector2 size;
+  /// Lines not in use, kept with their room for a later layout into this one (not drawn).
+  std::vector<TextLine> spare;
 };
 
 TextLayout LayoutText(RenderBackend& backend, std::span<const RichRun> runs, const TextLayoutSettings& settings);
