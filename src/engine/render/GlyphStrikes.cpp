@@ -293,10 +293,26 @@ void GlyphStrikes::RasteriseStrike(Strike& s) {
       hi = std::clamp(hi, lo, argb->w);
       g.offset = lo - (cut.x - lineMin);
       g.width = hi - lo;
+      // Only the rows from the first to the last with ink are kept: OR-ing empty rows changes
+      // nothing, and a line-high copy of every glyph would be most of the strikes' memory.
+      auto rowAt = [&](int y) {
+        return reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) +
+                                                      static_cast<std::size_t>(y) * static_cast<std::size_t>(argb->pitch));
+      };
+      auto inked = [&](int y) {
+        const std::uint32_t* row = rowAt(y);
+        for (int x = 0; x < g.width; ++x)
+          if (row[lo + x] >> 24) return true;
+        return false;
+      };
+      int first = 0, last = argb->h;
+      while (first < last && !inked(first)) ++first;
+      while (last > first && !inked(last - 1)) --last;
+      g.top = first;
+      g.height = last - first;
       g.alpha.resize(static_cast<std::size_t>(g.width) * static_cast<std::size_t>(g.height));
       for (int y = 0; y < g.height; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) +
-                                                                 static_cast<std::size_t>(y) * static_cast<std::size_t>(argb->pitch));
+        const std::uint32_t* row = rowAt(first + y);
         for (int x = 0; x < g.width; ++x)
           g.alpha[static_cast<std::size_t>(y) * static_cast<std::size_t>(g.width) + static_cast<std::size_t>(x)] =
               static_cast<std::uint8_t>(row[lo + x] >> 24);
@@ -389,11 +405,11 @@ bool GlyphStrikes::Layout(int set, bool bold, int px, int effect, std::string_vi
 void GlyphStrikes::Compose(std::uint32_t* pixels, int pitch, int width, int height) const {
   for (const Placed& p : placed_) {
     const Glyph& g = *p.glyph;
-    int rows = std::min(g.height, height);
+    int rows = std::min(g.height, height - g.top);
     int from = std::max(0, -p.x), to = std::min(g.width, width - p.x);
     for (int y = 0; y < rows; ++y) {
       const std::uint8_t* src = g.alpha.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(g.width);
-      std::uint32_t* dst = pixels + static_cast<std::ptrdiff_t>(y) * pitch + p.x;
+      std::uint32_t* dst = pixels + static_cast<std::ptrdiff_t>(g.top + y) * pitch + p.x;
       for (int x = from; x < to; ++x) dst[x] |= static_cast<std::uint32_t>(src[x]) << 24;
     }
   }
