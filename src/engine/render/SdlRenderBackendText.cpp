@@ -143,6 +143,14 @@ void SdlRenderBackend::DrawTextTexture(const TextTextureCache::Entry& entry, Vec
   Flush();  // keeps the order with geometry drawn before it
   SDL_SetTextureColorMod(entry.texture, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(entry.texture, c.a);
+  // The entry's texels: its own texture, or its place in the shared atlas.
+  const SDL_Rect atlasPlace{entry.atlasX, entry.atlasY, entry.width, entry.height};
+  const SDL_Rect* src = entry.inAtlas ? &atlasPlace : nullptr;
+  RasterTexture texels;
+  if (entry.inAtlas) texels = {atlas_.PixelsAt(entry.atlasX, entry.atlasY), entry.width, entry.height, TextLineAtlas::Pitch()};
+  else if (entry.pixels)
+    texels = {static_cast<const std::uint32_t*>(entry.pixels->pixels), entry.pixels->w, entry.pixels->h,
+              entry.pixels->pitch / 4};
   if (rotation == 0.0f) {
     Vector2 at = origin + offset;
     SDL_Rect dst{static_cast<int>(std::lround(at.x)), height_ - static_cast<int>(std::lround(at.y)) - entry.height,
@@ -151,36 +159,27 @@ void SdlRenderBackend::DrawTextTexture(const TextTextureCache::Entry& entry, Vec
       // The atlas is drawn in many colours a frame; SDL's blitter re-maps (and allocates) each
       // time a copy's mod changes, so these texels are blended here, with its arithmetic.
       FlushSdlQueue();
-      TexturedRaster::Blit(raster_, {atlas_.PixelsAt(entry.atlasX, entry.atlasY), entry.width, entry.height,
-                                     TextLineAtlas::Pitch()},
-                           dst.x, dst.y, {c.r, c.g, c.b, c.a});
+      TexturedRaster::Blit(raster_, texels, dst.x, dst.y, {c.r, c.g, c.b, c.a});
     } else {
-      SDL_Rect src{entry.atlasX, entry.atlasY, entry.width, entry.height};
-      SDL_RenderCopy(renderer_, entry.texture, entry.inAtlas ? &src : nullptr, &dst);
+      SDL_RenderCopy(renderer_, entry.texture, src, &dst);
     }
   } else {
     // Turned about its own bottom-left corner; SDL's angle runs clockwise in its y-down space.
     Vector2 at = origin + RotateOffset(offset, rotation);
     float h = static_cast<float>(entry.height);
     SDL_FRect dst{at.x, static_cast<float>(height_) - at.y - h, static_cast<float>(entry.width), h};
-    if (raster_.pixels && (entry.pixels || entry.inAtlas)) {
+    if (raster_.pixels && texels.pixels) {
       // SDL's software renderer turns a copy through temporary surfaces; this samples the text's
       // pixels in place. As SDL does: the box at whole pixels, nearest texels (text textures
       // scale nearest), picked half a texel up and left of each pixel centre.
       FlushSdlQueue();
       float x = std::trunc(dst.x), y = std::trunc(dst.y);
-      RasterTexture texels = entry.inAtlas ? RasterTexture{atlas_.PixelsAt(entry.atlasX, entry.atlasY), entry.width,
-                                                           entry.height, TextLineAtlas::Pitch()}
-                                           : RasterTexture{static_cast<const std::uint32_t*>(entry.pixels->pixels),
-                                                           entry.pixels->w, entry.pixels->h, entry.pixels->pitch / 4};
       TexturedRaster::Quad(raster_, texels,
                            TexturePlacement::Turned(x, y, x, y + h, -rotation).ShiftedTexels(0.5f, 0.5f),
                            {c.r, c.g, c.b, c.a}, RasterFilter::Nearest);
     } else {
       SDL_FPoint corner{0.0f, h};
-      SDL_Rect src{entry.atlasX, entry.atlasY, entry.width, entry.height};
-      SDL_RenderCopyExF(renderer_, entry.texture, entry.inAtlas ? &src : nullptr, &dst, -rotation, &corner,
-                        SDL_FLIP_NONE);
+      SDL_RenderCopyExF(renderer_, entry.texture, src, &dst, -rotation, &corner, SDL_FLIP_NONE);
     }
   }
   ++submissions_;
