@@ -3,6 +3,7 @@
 // and the loop is seamless.
 #include <array>
 #include <cmath>
+#include <deque>
 
 #include "game/audio/SoundRecipes.hpp"
 
@@ -13,6 +14,9 @@ using namespace synth;
 namespace {
 constexpr int kRate = 22050;
 
+/// An instrument rendering one note from two parameters (pitch and length, say).
+using Instrument = Buffer (*)(float, float);
+
 struct Song {
   float bpm;
   int bars;
@@ -22,6 +26,23 @@ struct Song {
   float Beat() const { return 60.0f / bpm; }
   /// Places a rendered note at `beat` (0 = start of the loop).
   void Add(const Buffer& note, float beat, float gain) { mix.Mix(note, beat * Beat(), gain, true); }
+  /// Places `instrument(a, b)` at `beat`. An instrument is a pure function of its parameters,
+  /// so a note the song plays again is mixed from its first rendering: same samples, made once.
+  void Play(Instrument instrument, float a, float b, float beat, float gain) {
+    const Buffer* note = nullptr;
+    for (const Rendered& r : rendered_)
+      if (r.instrument == instrument && r.a == a && r.b == b) note = &r.note;
+    if (!note) note = &rendered_.emplace_back(Rendered{instrument, a, b, instrument(a, b)}).note;
+    Add(*note, beat, gain);
+  }
+
+ private:
+  struct Rendered {
+    Instrument instrument;
+    float a, b;
+    Buffer note;
+  };
+  std::deque<Rendered> rendered_;  // deque: a note stays put while more are added
 };
 
 // Instruments. Each renders one note, tail included.
@@ -72,7 +93,7 @@ Buffer Stab(float midi, float gate) {
 
 Buffer Bell(float midi, float tau) { return FmBell(Midi(midi), 2.0f, 1.2f, tau * 6.0f, tau, kRate); }
 
-Buffer Kick(float punch) {
+Buffer Kick(float punch, float /*one length for every kick*/) {
   Oscillator s;
   return Render(0.35f, [&](float t) {
     return std::tanh(punch * s.Next(Sweep(160.0f, 46.0f, t, 0.09f), kRate) * Percussive(t, 0.001f, 0.16f));
@@ -120,20 +141,20 @@ Buffer MusicMenu() {
   for (int bar = 0; bar < 4; ++bar) {
     const float b0 = 4.0f * static_cast<float>(bar);
     const auto& chord = chords[static_cast<std::size_t>(bar)];
-    for (float note : chord) song.Add(Pad(note, 3.6f * song.Beat()), b0, 0.22f);
+    for (float note : chord) song.Play(Pad, note, 3.6f * song.Beat(), b0, 0.22f);
     const float root = roots[static_cast<std::size_t>(bar)];
-    song.Add(SoftBass(root, 1.8f * song.Beat()), b0, 0.5f);
-    song.Add(SoftBass(root, 1.8f * song.Beat()), b0 + 2.0f, 0.42f);
+    song.Play(SoftBass, root, 1.8f * song.Beat(), b0, 0.5f);
+    song.Play(SoftBass, root, 1.8f * song.Beat(), b0 + 2.0f, 0.42f);
     for (int step = 0; step < 8; ++step) {
       if (step % 3 == 2) continue;  // leave air in the arpeggio
       const float note = chord[static_cast<std::size_t>(arp[static_cast<std::size_t>(step)])] + 12.0f;
-      song.Add(Bell(note, 0.25f), b0 + 0.5f * static_cast<float>(step), 0.12f);
+      song.Play(Bell, note, 0.25f, b0 + 0.5f * static_cast<float>(step), 0.12f);
     }
     for (int step = 0; step < 8; ++step)
       song.Add(Shaker(200u + static_cast<uint32_t>(bar * 8 + step)), b0 + 0.5f * static_cast<float>(step),
                step % 2 ? 0.05f : 0.03f);
-    song.Add(Kick(1.0f), b0, 0.25f);
-    song.Add(Kick(1.0f), b0 + 2.5f, 0.18f);
+    song.Play(Kick, 1.0f, 0.0f, b0, 0.25f);
+    song.Play(Kick, 1.0f, 0.0f, b0 + 2.5f, 0.18f);
   }
   Finish(song.mix);
   return std::move(song.mix);
@@ -153,19 +174,19 @@ Buffer MusicLevel() {
     const float root = roots[static_cast<std::size_t>(bar % 4)];
     for (int step = 0; step < 8; ++step) {
       const float at = b0 + 0.5f * static_cast<float>(step);
-      song.Add(PluckBass(root + (step % 4 == 3 ? 12.0f : 0.0f), 0.4f * song.Beat()), at, 0.45f);
+      song.Play(PluckBass, root + (step % 4 == 3 ? 12.0f : 0.0f), 0.4f * song.Beat(), at, 0.45f);
       song.Add(Hat(300u + static_cast<uint32_t>(bar * 8 + step), step % 2 ? 0.03f : 0.012f), at, 0.12f);
       if (step % 2 == 1)
-        for (float note : chord) song.Add(Stab(note, 0.22f * song.Beat()), at, 0.11f);
+        for (float note : chord) song.Play(Stab, note, 0.22f * song.Beat(), at, 0.11f);
     }
-    for (int beat = 0; beat < 4; ++beat) song.Add(Kick(1.6f), b0 + static_cast<float>(beat), 0.55f);
+    for (int beat = 0; beat < 4; ++beat) song.Play(Kick, 1.6f, 0.0f, b0 + static_cast<float>(beat), 0.55f);
     song.Add(Snare(400u + static_cast<uint32_t>(bar)), b0 + 1.0f, 0.4f);
     song.Add(Snare(450u + static_cast<uint32_t>(bar)), b0 + 3.0f, 0.4f);
     if (bar >= 4) {
       for (int step = 0; step < 16; ++step) {
         if (step % 4 == 3) continue;
         const float note = chord[static_cast<std::size_t>(line[static_cast<std::size_t>(step)])] + 12.0f;
-        song.Add(Bell(note, 0.12f), b0 + 0.25f * static_cast<float>(step), 0.1f);
+        song.Play(Bell, note, 0.12f, b0 + 0.25f * static_cast<float>(step), 0.1f);
       }
     }
   }
