@@ -13,100 +13,31 @@ Buffer::Buffer(int rate, float seconds) : sampleRate(rate > 0 ? rate : 44100) {
 void Buffer::Mix(const Buffer& src, float atSeconds, float gain, bool wrap) {
   if (samples.empty()) return;
   const int n = Frames();
-  int start = FrameAt(atSeconds);
-  for (int i = 0; i < src.Frames(); ++i) {
-    int j = start + i;
-    if (wrap) {
-      j %= n;
-      if (j < 0) j += n;
-    } else if (j < 0) {
-      continue;
-    } else if (j >= n) {
-      break;
-    }
-    samples[static_cast<std::size_t>(j)] += gain * src.samples[static_cast<std::size_t>(i)];
+  const int count = src.Frames();
+  const int start = FrameAt(atSeconds);
+  float* dst = samples.data();
+  const float* in = src.samples.data();
+  // In runs that need no index check: straight to the end, or, with wrap, round and round.
+  int i = 0;
+  int j = start;
+  if (wrap) {
+    j %= n;
+    if (j < 0) j += n;
+  } else if (j < 0) {
+    i = -j;
+    j = 0;
+  }
+  while (i < count) {
+    const int run = std::min(count - i, n - j);
+    if (run <= 0) break;
+    for (int k = 0; k < run; ++k) dst[j + k] += gain * in[i + k];
+    i += run;
+    if (!wrap) break;
+    j = 0;
   }
 }
 
 float Midi(float note) { return 440.0f * std::exp2((note - 69.0f) / 12.0f); }
-
-namespace {
-// Residual that cancels the step of a naive saw/square at a phase wrap; t and dt in cycles.
-float PolyBlep(float t, float dt) {
-  if (dt <= 0.0f) return 0.0f;
-  if (t < dt) {
-    t /= dt;
-    return t + t - t * t - 1.0f;
-  }
-  if (t > 1.0f - dt) {
-    t = (t - 1.0f) / dt;
-    return t * t + t + t + 1.0f;
-  }
-  return 0.0f;
-}
-}  // namespace
-
-float Oscillator::Next(float hz, int sampleRate) {
-  const float dt = std::clamp(hz / static_cast<float>(sampleRate), 0.0f, 0.5f);
-  const float t = phase_;
-  float y = 0.0f;
-  switch (wave_) {
-    case Wave::Sine: y = std::sin(kTwoPi * t); break;
-    case Wave::Triangle: y = 1.0f - 4.0f * std::fabs(t - 0.5f); break;
-    case Wave::Saw: y = 2.0f * t - 1.0f - PolyBlep(t, dt); break;
-    case Wave::Square: {
-      y = t < 0.5f ? 1.0f : -1.0f;
-      y += PolyBlep(t, dt);
-      float t2 = t + 0.5f;
-      if (t2 >= 1.0f) t2 -= 1.0f;
-      y -= PolyBlep(t2, dt);
-      break;
-    }
-  }
-  phase_ += dt;
-  if (phase_ >= 1.0f) phase_ -= 1.0f;
-  return y;
-}
-
-float Oscillator::NextPm(float hz, int sampleRate, float pmRadians) {
-  const float y = std::sin(kTwoPi * phase_ + pmRadians);
-  phase_ += std::clamp(hz / static_cast<float>(sampleRate), 0.0f, 0.5f);
-  if (phase_ >= 1.0f) phase_ -= 1.0f;
-  return y;
-}
-
-float Adsr::At(float t, float gate) const {
-  if (t < 0.0f) return 0.0f;
-  auto held = [&](float s) {
-    if (s < attack) return attack > 0.0f ? s / attack : 1.0f;
-    s -= attack;
-    if (s < decay) return 1.0f - (1.0f - sustain) * (s / decay);
-    return sustain;
-  };
-  if (t < gate) return held(t);
-  const float r = t - gate;
-  if (r >= release || release <= 0.0f) return 0.0f;
-  return held(gate) * (1.0f - r / release);
-}
-
-float Percussive(float t, float attack, float tau) {
-  if (t < 0.0f) return 0.0f;
-  const float rise = attack > 0.0f ? std::min(1.0f, t / attack) : 1.0f;
-  return rise * std::exp(-t / std::max(tau, 1e-4f));
-}
-
-float Sweep(float f0, float f1, float t, float duration) {
-  if (duration <= 0.0f || t >= duration) return f1;
-  if (t <= 0.0f) return f0;
-  return f0 * std::pow(f1 / f0, t / duration);
-}
-
-float Noise::White() {
-  state_ ^= state_ << 13;
-  state_ ^= state_ >> 17;
-  state_ ^= state_ << 5;
-  return static_cast<float>(state_ >> 8) * (2.0f / 16777215.0f) - 1.0f;
-}
 
 float Noise::Pink() {
   const float w = White();
@@ -120,11 +51,6 @@ float Noise::Range(float lo, float hi) { return lo + (hi - lo) * (White() * 0.5f
 
 void OnePole::SetCutoff(float hz, int sampleRate) {
   a_ = 1.0f - std::exp(-kTwoPi * std::max(hz, 1.0f) / static_cast<float>(sampleRate));
-}
-
-float OnePole::Low(float x) {
-  z_ += a_ * (x - z_);
-  return z_;
 }
 
 namespace {
@@ -160,14 +86,6 @@ void Biquad::HighPass(float hz, float q, int sampleRate) {
 void Biquad::BandPass(float hz, float q, int sampleRate) {
   auto [c, a] = Prepare(hz, q, sampleRate);
   Set(a, 0, -a, 1 + a, -2 * c, 1 - a);
-}
-
-float Biquad::Process(float x) {
-  // Transposed direct form II: cheap and well-behaved when coefficients move per sample.
-  const float y = b0_ * x + z1_;
-  z1_ = b1_ * x - a1_ * y + z2_;
-  z2_ = b2_ * x - a2_ * y;
-  return y;
 }
 
 Buffer Pluck(float hz, float seconds, float damping, uint32_t seed, int sampleRate) {

@@ -2,6 +2,8 @@
 // Building blocks for the synthesized sounds: oscillators, envelopes, noise, filters and a mono
 // float buffer to mix into. Everything is deterministic (noise has its own seeded generator), so a
 // clip sounds the same on every run. Frequencies in Hz, times in seconds, samples nominally [-1, 1].
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -125,5 +127,99 @@ void Normalize(Buffer& b, float peak);
 void FadeEdges(Buffer& b, float fadeIn, float fadeOut);
 /// Soft saturation, keeps |x| < 1.
 void SoftClip(Buffer& b, float drive);
+
+// The per-sample pieces, inline: a bank makes a few million samples through them, and a call
+// each would cost more than the arithmetic.
+
+namespace detail {
+// Residual that cancels the step of a naive saw/square at a phase wrap; t and dt in cycles.
+inline float PolyBlep(float t, float dt) {
+  if (dt <= 0.0f) return 0.0f;
+  if (t < dt) {
+    t /= dt;
+    return t + t - t * t - 1.0f;
+  }
+  if (t > 1.0f - dt) {
+    t = (t - 1.0f) / dt;
+    return t * t + t + t + 1.0f;
+  }
+  return 0.0f;
+}
+}  // namespace detail
+
+inline float Oscillator::Next(float hz, int sampleRate) {
+  const float dt = std::clamp(hz / static_cast<float>(sampleRate), 0.0f, 0.5f);
+  const float t = phase_;
+  float y = 0.0f;
+  switch (wave_) {
+    case Wave::Sine: y = std::sin(kTwoPi * t); break;
+    case Wave::Triangle: y = 1.0f - 4.0f * std::fabs(t - 0.5f); break;
+    case Wave::Saw: y = 2.0f * t - 1.0f - detail::PolyBlep(t, dt); break;
+    case Wave::Square: {
+      y = t < 0.5f ? 1.0f : -1.0f;
+      y += detail::PolyBlep(t, dt);
+      float t2 = t + 0.5f;
+      if (t2 >= 1.0f) t2 -= 1.0f;
+      y -= detail::PolyBlep(t2, dt);
+      break;
+    }
+  }
+  phase_ += dt;
+  if (phase_ >= 1.0f) phase_ -= 1.0f;
+  return y;
+}
+
+inline float Oscillator::NextPm(float hz, int sampleRate, float pmRadians) {
+  const float y = std::sin(kTwoPi * phase_ + pmRadians);
+  phase_ += std::clamp(hz / static_cast<float>(sampleRate), 0.0f, 0.5f);
+  if (phase_ >= 1.0f) phase_ -= 1.0f;
+  return y;
+}
+
+inline float Adsr::At(float t, float gate) const {
+  if (t < 0.0f) return 0.0f;
+  auto held = [&](float s) {
+    if (s < attack) return attack > 0.0f ? s / attack : 1.0f;
+    s -= attack;
+    if (s < decay) return 1.0f - (1.0f - sustain) * (s / decay);
+    return sustain;
+  };
+  if (t < gate) return held(t);
+  const float r = t - gate;
+  if (r >= release || release <= 0.0f) return 0.0f;
+  return held(gate) * (1.0f - r / release);
+}
+
+inline float Percussive(float t, float attack, float tau) {
+  if (t < 0.0f) return 0.0f;
+  const float rise = attack > 0.0f ? std::min(1.0f, t / attack) : 1.0f;
+  return rise * std::exp(-t / std::max(tau, 1e-4f));
+}
+
+inline float Sweep(float f0, float f1, float t, float duration) {
+  if (duration <= 0.0f || t >= duration) return f1;
+  if (t <= 0.0f) return f0;
+  return f0 * std::pow(f1 / f0, t / duration);
+}
+
+inline float Noise::White() {
+  state_ ^= state_ << 13;
+  state_ ^= state_ >> 17;
+  state_ ^= state_ << 5;
+  return static_cast<float>(state_ >> 8) * (2.0f / 16777215.0f) - 1.0f;
+}
+
+inline float OnePole::Low(float x) {
+  z_ += a_ * (x - z_);
+  return z_;
+}
+
+inline float Biquad::Process(float x) {
+  // Transposed direct form II: cheap and well-behaved when coefficients move per sample.
+  const float y = b0_ * x + z1_;
+  z1_ = b1_ * x - a1_ * y + z2_;
+  z2_ = b2_ * x - a2_ * y;
+  return y;
+}
 
 }  // namespace game::synth
