@@ -245,10 +245,16 @@ void KeyValueStore::SetString(const std::string& k, const std::string& v) {
     return;
   }
   DeleteKey(k);
-  values_.strings[k] = v;
+  room_.Set(values_.strings, k, v);
 }
 void KeyValueStore::ReserveString(const std::string& k, std::size_t bytes) {
-  if (auto it = values_.strings.find(k); it != values_.strings.end()) it->second.reserve(bytes);
+  room_.Reserve(values_.strings, k, bytes);
+  // And room in the saved text for that string grown to `bytes`, every character escaped (the
+  // profile's text is mostly quotes and digits), and the file's names: the first save of a new
+  // key then takes no heap block either.
+  std::string error;
+  if (EncodeSettings(values_, saveText_, &error)) saveText_.reserve(saveText_.size() + 2 * (k.size() + bytes) + 16);
+  if (!saveNames_) saveNames_ = std::make_unique<AtomicFileNames>(FilePath());
 }
 void KeyValueStore::DeleteKey(const std::string& k) {
   if (values_.ints.erase(k) + values_.floats.erase(k) + values_.strings.erase(k)) dirty_ = true;

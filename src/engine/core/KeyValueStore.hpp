@@ -82,7 +82,8 @@ class KeyValueStore final : public Settings {
   std::string lastError_;
   std::string writeRefusal_;  // non-empty: Save must not touch the file, and says why
   std::string saveText_;      // the last text saved, kept for its room
-  std::unique_ptr<AtomicFileNames> saveNames_;  // made at the first save
+  std::unique_ptr<AtomicFileNames> saveNames_;  // made at the first save or ReserveString
+  StringRoom room_;
 };
 
 }  // namespace engine

@@ -32,16 +32,10 @@ void MemorySettings::SetInt(const std::string& k, int v) { DeleteKey(k); ints_[k
 void MemorySettings::SetFloat(const std::string& k, float v) { DeleteKey(k); floats_[k] = v; }
 void MemorySettings::SetString(const std::string& k, const std::string& v) {
   // A string kept under the key takes the new text in its own room.
-  if (auto it = strings_.find(k); it != strings_.end()) {
-    it->second = v;
-    return;
-  }
-  DeleteKey(k);
-  strings_[k] = v;
+  if (!strings_.count(k)) DeleteKey(k);
+  room_.Set(strings_, k, v);
 }
-void MemorySettings::ReserveString(const std::string& k, std::size_t bytes) {
-  if (auto it = strings_.find(k); it != strings_.end()) it->second.reserve(bytes);
-}
+void MemorySettings::ReserveString(const std::string& k, std::size_t bytes) { room_.Reserve(strings_, k, bytes); }
 void MemorySettings::DeleteKey(const std::string& k) { ints_.erase(k); floats_.erase(k); strings_.erase(k); }
 void MemorySettings::DeleteAll() { ints_.clear(); floats_.clear(); strings_.clear(); }
 

@@ -5,6 +5,8 @@
 #include <map>
 #include <string>
 
+#include "engine/core/StringRoom.hpp"
+
 namespace engine {
 
 class Settings {
@@ -19,8 +21,9 @@ class Settings {
   virtual void SetString(const std::string& key, const std::string& value) = 0;
   virtual void DeleteKey(const std::string& key) = 0;
   virtual void DeleteAll() = 0;
-  /// Room for `bytes` in the string kept under `key` (when it holds one), so that setting a text
-  /// up to that long there takes no heap block. Changes no value.
+  /// Room for `bytes` in the string kept under `key`, so that setting a text up to that long
+  /// there takes no heap block, the first time too (a key not held yet stays absent until set).
+  /// Changes no value.
   virtual void ReserveString(const std::string& key, std::size_t bytes) { (void)key, (void)bytes; }
   /// Writes pending changes; false (with the old file intact) when the write failed.
   virtual bool Save() = 0;
@@ -50,6 +53,7 @@ class MemorySettings : public Settings {
   std::map<std::string, int> ints_;
   std::map<std::string, float> floats_;
   std::map<std::string, std::string> strings_;
+  StringRoom room_;
 };
 
 }  // namespace engine

@@ -183,6 +183,42 @@ TEST_F(KeyValueStoreTest, SavesInPlayTakeNoHeapBlockAndStayAtomic) {
   EXPECT_EQ(Names(), std::vector<std::string>{"settings.json"}) << "no temporary file left";
 }
 
+// A key given room before it exists (a brand-new player's profile) stays out of the store and
+// its file until it is set; its first set and save take no heap block.
+TEST_F(KeyValueStoreTest, RoomForANewKeyKeepsItAbsentUntilItsFirstSave) {
+  KeyValueStore store({.folder = dir_.string(), .messages = &messages_, .clock = {}});
+  store.Load();
+  store.SetFloat("SFXVolume", 0.5f);
+  ASSERT_TRUE(store.Save()) << store.LastError();
+  const std::string key = "PlayerData_0.PlayerData";
+  store.SetInt(key, 3);  // a key holds one type: the first string set still replaces it
+  store.ReserveString(key, 400);
+  EXPECT_EQ(store.GetInt(key), 3);
+  ASSERT_TRUE(store.Save());
+  EXPECT_EQ(ReadBytes(File()), EncodeSettings(store.Values()));
+  EXPECT_EQ(store.Values().strings.count(key), 0u);
+
+  const std::string text(200, '"');  // the worst case: every character escaped
+  allocations = 0;
+  counting = true;
+  store.SetString(key, text);
+  const bool saved = store.Save();
+  counting = false;
+  EXPECT_TRUE(saved) << store.LastError();
+  EXPECT_EQ(allocations, 0);
+  EXPECT_FALSE(store.Values().ints.count(key));
+  EXPECT_EQ(store.GetString(key), text);
+  EXPECT_EQ(ReadBytes(File()), EncodeSettings(store.Values()));
+
+  // Room for a key never set leaves the file as it was.
+  KeyValueStore fresh({.folder = dir_.string(), .messages = &messages_, .clock = {}});
+  fresh.Load();
+  fresh.ReserveString("never.set", 100);
+  EXPECT_FALSE(fresh.HasKey("never.set"));
+  ASSERT_TRUE(fresh.Save());
+  EXPECT_EQ(ReadBytes(File()), EncodeSettings(store.Values()));
+}
+
 TEST_F(KeyValueStoreTest, FailedWriteKeepsOldFileAndValuesForTheNextSave) {
   struct Case {
     const char* name;

@@ -246,6 +246,21 @@ TEST_F(PlayerDataTest, SavesOfAStoredProfileTakeNoHeapBlock) {
   EXPECT_NE(Stored().find(R"("ControlType":"Tap","Currencies":{"Coins":1,)"), std::string::npos) << Stored();
 }
 
+// A brand-new player's first save (the tutorial's controls choice) inserts the profile's key:
+// its room was made when the profile was started, and the key is still absent until then.
+TEST_F(PlayerDataTest, FirstSaveOfABrandNewProfileTakesNoHeapBlock) {
+  PlayerData p = Load();
+  EXPECT_FALSE(store.HasKey(kKey));
+  allocations = 0;
+  counting = true;
+  p.SetControlType_Command("Tap");
+  p.ChangeCurrencyBalance_Command("Coins", 1'000);
+  counting = false;
+  EXPECT_EQ(allocations, 0);
+  EXPECT_EQ(Stored(), p.Debug_GetRawJSON());
+  EXPECT_NE(Stored().find(R"("ControlType":"Tap","Currencies":{"Coins":1000,)"), std::string::npos) << Stored();
+}
+
 TEST_F(PlayerDataTest, AdsAndAgeFollowProgressAndTheClock) {
   PlayerData p = Load();
   p.LevelProgress = 3;
