@@ -43,6 +43,10 @@ class AudioDevice {
   /// One-shot channels taken and not yet recycled by Update.
   int OneShotsInUse() const;
 
+  /// Makes the device's copy of `clip` now (OpenAL: its buffer), so that its first play converts
+  /// and uploads nothing inside a frame. The copy is freed, as any, once the clip is gone.
+  virtual void Preload(const ClipRef& clip) { (void)clip; }
+
  protected:
   AudioDevice() { oneShots_.reserve(kMaxOneShots); }
   /// Makes every one-shot channel now (as many as CreateChannel gives), so that no sound started

@@ -60,7 +60,9 @@ class AlChannel final : public AudioChannel {
 
 class OpenAlAudioDevice final : public AudioDevice {
  public:
-  OpenAlAudioDevice(ALCdevice* device, ALCcontext* context) : device_(device), context_(context) {}
+  // The one-shot sources are made with the device: OpenAL allocates inside alGenSources, which
+  // would otherwise happen in the frame that first plays a sound effect.
+  OpenAlAudioDevice(ALCdevice* device, ALCcontext* context) : device_(device), context_(context) { MakeOneShotRoom(); }
   ~OpenAlAudioDevice() override {
     Bind();
     DetachAll();
@@ -70,6 +72,9 @@ class OpenAlAudioDevice final : public AudioDevice {
     alcCloseDevice(device_);
   }
   bool IsNull() const override { return false; }
+  void Preload(const ClipRef& clip) override {
+    if (clip) BufferFor(*clip, clip);
+  }
 
   /// Every AL call goes through the current context; tests may hold more than one device.
   void Bind() const {

@@ -202,6 +202,11 @@ void SoundBank::WaitUntilReady() {
   for (std::thread& t : done) t.join();
 }
 
+void SoundBank::UploadTo(engine::AudioDevice& device) {
+  WaitUntilReady();
+  for (const SoundInfo& info : All()) device.Preload(Get(info.id));
+}
+
 bool WriteSoundBank(const std::string& folder, std::string* error) {
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/audio/AudioClip.hpp"
+#include "engine/audio/AudioDevice.hpp"
 
 namespace game {
 
@@ -58,6 +59,8 @@ class SoundBank {
   static void Prepare(int threads = 2);
   /// Blocks until every clip is made (making the rest on this thread if Prepare was never called).
   static void WaitUntilReady();
+  /// Blocks until the bank is whole, then has `device` make its copy of every clip.
+  static void UploadTo(engine::AudioDevice& device);
   /// Renders a fresh copy without touching the cache (tools, tests).
   static engine::ClipRef Synthesize(SoundId id);
 };

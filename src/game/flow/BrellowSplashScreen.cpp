@@ -19,8 +19,8 @@
 namespace Brellow {
 
 void BrellowSplashScreen::Awake() {
-  game::BindClick(acceptButton, this, &BrellowSplashScreen::_OnAcceptClicked);
-  game::BindClick(privacyPolicyButton, this, &BrellowSplashScreen::_OnPrivacyPolicyClicked);
+  game::BindClick<&BrellowSplashScreen::_OnAcceptClicked>(acceptButton, this);
+  game::BindClick<&BrellowSplashScreen::_OnPrivacyPolicyClicked>(privacyPolicyButton, this);
 }
 
 void BrellowSplashScreen::Start() {

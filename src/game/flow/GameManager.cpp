@@ -79,6 +79,8 @@ void GameManager::Init() {
   // thread make it now, before the first screen rather than inside a frame of play.
   SoundBank::Prepare();
   SoundBank::WaitUntilReady();
+  // And on the output device: a clip's first play then uploads nothing inside a frame.
+  SoundBank::UploadTo(AudioManager::Device());
 
   if (playerData.LevelProgress != 0)
     LoadMenuScene();

@@ -29,7 +29,7 @@ void FreeRoamControls::Fields(engine::FieldVisitor& v) {
   v("cameraFollow", cameraFollow, engine::FieldRange{0.0f, 100.0f});
 }
 
-void FreeRoamControls::Awake() { BindClick(backButton, this, &FreeRoamControls::Back); }
+void FreeRoamControls::Awake() { BindClick<&FreeRoamControls::Back>(backButton, this); }
 
 void FreeRoamControls::Start() {
   if (CharacterJoystick* j = joystick.get()) j->Init(character.get());

@@ -8,19 +8,10 @@
 
 namespace game {
 
-/// Adds `handler` to the button's clicks when the button exists; the handler runs only while
-/// `owner` is alive.
-template <class Owner>
-void BindClick(const engine::Ref<engine::Button>& button, Owner* owner, void (Owner::*handler)()) {
-  if (!button) return;
-  engine::Ref<Owner> self(owner);
-  button->onClick.push_back([self, handler] {
-    if (Owner* o = self.get()) (o->*handler)();
-  });
-}
-
-/// The same with the handler fixed at compile time: the callback holds only a handle, which
-/// std::function keeps inline, so a click raises it without a heap block.
+/// Adds `Handler` (a member function of Owner) to the button's clicks when the button exists; it
+/// runs only while `owner` is alive. The handler is fixed at compile time, so the callback holds
+/// only a handle, which std::function keeps inline: a click raises it without a heap block (a
+/// member pointer held at run time would make the callable too big, a heap copy per press).
 template <auto Handler, class Owner>
 void BindClick(const engine::Ref<engine::Button>& button, Owner* owner) {
   if (!button) return;

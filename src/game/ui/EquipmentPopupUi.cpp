@@ -28,10 +28,10 @@ engine::Ref<engine::Button> ButtonOn(const engine::Ref<engine::SceneObject>& o) 
 }  // namespace
 
 void EquipmentPopupUi::Awake() {
-  BindClick(closeButton, this, &EquipmentPopupUi::_OnCloseClicked);
-  BindClick(ButtonOn(equipButton), this, &EquipmentPopupUi::_OnEquipClicked);
-  BindClick(ButtonOn(unequipButton), this, &EquipmentPopupUi::_OnUnequipClicked);
-  BindClick(buyButton, this, &EquipmentPopupUi::_OnUpgradeClicked);
+  BindClick<&EquipmentPopupUi::_OnCloseClicked>(closeButton, this);
+  BindClick<&EquipmentPopupUi::_OnEquipClicked>(ButtonOn(equipButton), this);
+  BindClick<&EquipmentPopupUi::_OnUnequipClicked>(ButtonOn(unequipButton), this);
+  BindClick<&EquipmentPopupUi::_OnUpgradeClicked>(buyButton, this);
 }
 
 std::string EquipmentPopupUi::Mask(const std::string& text) {

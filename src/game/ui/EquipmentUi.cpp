@@ -28,7 +28,7 @@ void EquipmentUi::Awake() {
                     {EquipmentCategory::SHOE, shoeButton}};
   for (auto& [category, button] : equipedButtons)
     if (button) Subscribe(*button);
-  BindClick(returnButton, this, &EquipmentUi::_OnReturnClicked);
+  BindClick<&EquipmentUi::_OnReturnClicked>(returnButton, this);
   equipmentButtons.reserve(32);
 }
 

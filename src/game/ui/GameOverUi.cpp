@@ -9,7 +9,7 @@
 
 namespace game {
 
-void GameOverUi::Awake() { BindClick(continueButton, this, &GameOverUi::_OnContinuePressed); }
+void GameOverUi::Awake() { BindClick<&GameOverUi::_OnContinuePressed>(continueButton, this); }
 
 void GameOverUi::OnOpen() {
   if (!gameManager) return;

@@ -50,7 +50,7 @@ void DestroyObject(SceneObject* obj) {
 
 }  // namespace
 
-void HudUi::Awake() { BindClick(backButton, this, &HudUi::_OnBackPressed); }
+void HudUi::Awake() { BindClick<&HudUi::_OnBackPressed>(backButton, this); }
 
 void HudUi::Start() { EnsureStartingPos(); }
 

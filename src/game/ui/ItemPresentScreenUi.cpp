@@ -11,8 +11,8 @@
 namespace game {
 
 void ItemPresentScreenUi::Awake() {
-  BindClick(continueButton, this, &ItemPresentScreenUi::_OnContinuePressed);
-  BindClick(okButton, this, &ItemPresentScreenUi::OnOkButtonClicked);
+  BindClick<&ItemPresentScreenUi::_OnContinuePressed>(continueButton, this);
+  BindClick<&ItemPresentScreenUi::OnOkButtonClicked>(okButton, this);
 }
 
 void ItemPresentScreenUi::Init(const ItemData* item) {

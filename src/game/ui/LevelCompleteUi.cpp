@@ -15,7 +15,7 @@
 
 namespace game {
 
-void LevelCompleteUi::Awake() { BindClick(continueButton, this, &LevelCompleteUi::_OnContinuePressed); }
+void LevelCompleteUi::Awake() { BindClick<&LevelCompleteUi::_OnContinuePressed>(continueButton, this); }
 
 void LevelCompleteUi::OnOpen() {
   if (!gameManager) return;

@@ -25,12 +25,12 @@ bool MainMenuUi::OffersQuit() {
 }
 
 void MainMenuUi::Awake() {
-  BindClick(playButton, this, &MainMenuUi::_OnPlayPressed);
-  BindClick(settingsButton, this, &MainMenuUi::_OnSettingsPressed);
-  BindClick(equipmentButton, this, &MainMenuUi::_ShowEquipment);
-  BindClick(quitButton, this, &MainMenuUi::_OnQuitPressed);
+  BindClick<&MainMenuUi::_OnPlayPressed>(playButton, this);
+  BindClick<&MainMenuUi::_OnSettingsPressed>(settingsButton, this);
+  BindClick<&MainMenuUi::_ShowEquipment>(equipmentButton, this);
+  BindClick<&MainMenuUi::_OnQuitPressed>(quitButton, this);
   if (quitButton && !OffersQuit()) quitButton->gameObject().SetActive(false);
-  BindClick(freeRoamButton, this, &MainMenuUi::_OnFreeRoamPressed);
+  BindClick<&MainMenuUi::_OnFreeRoamPressed>(freeRoamButton, this);
   if (freeRoamButton && !OffersQuit()) freeRoamButton->gameObject().SetActive(false);
 }
 

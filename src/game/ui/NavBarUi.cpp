@@ -31,10 +31,11 @@ void SetSprite(engine::Button& button, const engine::Sprite& sprite) {
 void NavBarUi::Awake() {
   hasSeenUnlockPresentation = engine::Settings::Current().GetInt(kSeenUnlockKey, 0) == 1;
   if (newBadge) newBadge->SetActive(false);
-  using Handler = void (NavBarUi::*)();
-  constexpr Handler kHandlers[] = {&NavBarUi::_OnEquipmentClicked, &NavBarUi::_OnMainClicked,
-                                   &NavBarUi::_OnUpgradesButtonCliked, &NavBarUi::_OnStoreClicked};
-  for (size_t i = 0; i < std::size(kHandlers) && i < buttons.size(); ++i) BindClick(buttons[i], this, kHandlers[i]);
+  const auto button = [&](std::size_t i) { return i < buttons.size() ? buttons[i] : engine::Ref<engine::Button>(); };
+  BindClick<&NavBarUi::_OnEquipmentClicked>(button(0), this);
+  BindClick<&NavBarUi::_OnMainClicked>(button(1), this);
+  BindClick<&NavBarUi::_OnUpgradesButtonCliked>(button(2), this);
+  BindClick<&NavBarUi::_OnStoreClicked>(button(3), this);
 }
 
 void NavBarUi::OnOpen() {

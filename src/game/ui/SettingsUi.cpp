@@ -16,13 +16,13 @@
 namespace game {
 
 void SettingsUi::Awake() {
-  BindClick(closeButton, this, &SettingsUi::_OnClose);
-  BindClick(tutorialButton, this, &SettingsUi::_OnPlayTutorialCLicked);
-  BindClick(musicButton, this, &SettingsUi::_OnMusicToggle);
-  BindClick(sfxButton, this, &SettingsUi::_OnSFXToggle);
-  BindClick(vibrationButton, this, &SettingsUi::_OnVibrationToggle);
-  BindClick(controlsButton, this, &SettingsUi::_OnToggleControlsPressed);
-  BindClick(languageButton, this, &SettingsUi::_OnLanguagePressed);
+  BindClick<&SettingsUi::_OnClose>(closeButton, this);
+  BindClick<&SettingsUi::_OnPlayTutorialCLicked>(tutorialButton, this);
+  BindClick<&SettingsUi::_OnMusicToggle>(musicButton, this);
+  BindClick<&SettingsUi::_OnSFXToggle>(sfxButton, this);
+  BindClick<&SettingsUi::_OnVibrationToggle>(vibrationButton, this);
+  BindClick<&SettingsUi::_OnToggleControlsPressed>(controlsButton, this);
+  BindClick<&SettingsUi::_OnLanguagePressed>(languageButton, this);
 }
 
 void SettingsUi::OnOpen() {

@@ -6,7 +6,7 @@
 
 namespace game {
 
-void TutorialUi::Awake() { BindClick(okButton, this, &TutorialUi::OnOkButtonClicked); }
+void TutorialUi::Awake() { BindClick<&TutorialUi::OnOkButtonClicked>(okButton, this); }
 
 void TutorialUi::Init(const std::string& text, std::function<void()> callback) {
   if (tutorialText) tutorialText->text = text;

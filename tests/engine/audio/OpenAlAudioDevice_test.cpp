@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "engine/audio/AudioDevice.hpp"
+#include "support/CountingNew.hpp"
 
 namespace engine {
 namespace {
@@ -67,6 +68,23 @@ TEST_F(OpenAlAudioTest, OneShotsOverlapAndAreRecycled) {
   WaitUntil([&] { return device->OneShotsInUse() == 0; }, 3.0f);
   EXPECT_EQ(device->OneShotsInUse(), 0);
   EXPECT_FALSE(voice->IsPlaying());
+}
+
+// The one-shot sources are made with the device and a preloaded clip has its buffer: the first
+// sound effects of play take no heap block on our side.
+TEST_F(OpenAlAudioTest, FirstOneShotsOfAPreloadedClipTakeNoHeapBlock) {
+  auto voice = device->CreateVoice();
+  const ClipRef clip = Tone(0.1f);
+  device->Preload(clip);
+  device->Preload(nullptr);  // nothing to do
+  allocations = 0;
+  counting = true;
+  for (int i = 0; i < AudioDevice::kMaxOneShots; ++i) voice->PlayOneShot(clip, 0.5f);
+  counting = false;
+  EXPECT_EQ(allocations, 0);
+  EXPECT_EQ(device->OneShotsInUse(), AudioDevice::kMaxOneShots);
+  WaitUntil([&] { return device->OneShotsInUse() == 0; }, 3.0f);
+  EXPECT_EQ(device->OneShotsInUse(), 0);
 }
 
 TEST_F(OpenAlAudioTest, PauseHoldsPositionAndLoopKeepsPlaying) {
