@@ -15,6 +15,12 @@ class AudioChannel {
   virtual void Start(const ClipRef& clip, bool loop) = 0;
   /// Stops and lets go of the clip, so its device buffer may be freed.
   virtual void Stop() = 0;
+  /// Stops a finished one-shot but keeps its clip attached, so that playing the same clip again
+  /// here attaches nothing (OpenAL allocates on every buffer attach). The clip, and its buffer,
+  /// live until the channel plays another or is stopped.
+  virtual void StopKeepingClip() { Stop(); }
+  /// The clip kept attached, if the backend keeps one; null otherwise.
+  virtual const AudioClip* Attached() const { return nullptr; }
   /// Only a playing channel pauses, only a paused one resumes.
   virtual void Pause() = 0;
   virtual void Resume() = 0;

@@ -37,7 +37,7 @@ void AudioDevice::Update(float unscaledDt) {
   OnUpdate(unscaledDt > 0.0f && std::isfinite(unscaledDt) ? unscaledDt : 0.0f);
   for (auto& shot : oneShots_) {
     if (shot.owner && shot.channel->GetState() == AudioChannel::State::Stopped) {
-      shot.channel->Stop();
+      shot.channel->StopKeepingClip();
       shot.owner = nullptr;
     }
   }
@@ -60,7 +60,12 @@ void AudioDevice::DetachAll() {
 }
 
 void AudioDevice::Forget(AudioVoice* voice) {
-  StopOneShots(*voice);
+  // Its one-shots stop; their slots keep the clips for the cues that play them next.
+  for (auto& shot : oneShots_) {
+    if (shot.owner != voice) continue;
+    shot.channel->StopKeepingClip();
+    shot.owner = nullptr;
+  }
   voices_.erase(std::remove(voices_.begin(), voices_.end(), voice), voices_.end());
 }
 
@@ -72,10 +77,25 @@ void AudioDevice::MakeOneShotRoom() {
   }
 }
 
-AudioDevice::OneShot* AudioDevice::FreeOneShot() {
-  // A slot whose sound ended counts as free even before Update recycles it.
-  for (auto& shot : oneShots_)
-    if (!shot.owner || shot.channel->GetState() == AudioChannel::State::Stopped) return &shot;
+AudioDevice::OneShot* AudioDevice::FreeOneShot(const AudioClip* clip) {
+  // A slot whose sound ended counts as free even before Update recycles it. Where the backend
+  // keeps clips attached, a free slot holding this clip is taken first (it plays again without
+  // attaching anything), then one holding none, then the one whose clip played longest ago, so
+  // the cues of a level settle into slots of their own. Otherwise the first free slot.
+  auto isFree = [](const OneShot& shot) {
+    return !shot.owner || shot.channel->GetState() == AudioChannel::State::Stopped;
+  };
+  OneShot* empty = nullptr;
+  OneShot* oldest = nullptr;
+  for (auto& shot : oneShots_) {
+    if (!isFree(shot)) continue;
+    const AudioClip* held = shot.channel->Attached();
+    if (clip && held == clip) return &shot;
+    if (!held && !empty) empty = &shot;
+    if (held && (!oldest || shot.order < oldest->order)) oldest = &shot;
+  }
+  if (empty) return empty;
+  if (oldest) return oldest;
   if (static_cast<int>(oneShots_.size()) < kMaxOneShots) {
     if (auto channel = CreateChannel()) {
       oneShots_.push_back(OneShot{.channel = std::move(channel)});
@@ -88,7 +108,7 @@ AudioDevice::OneShot* AudioDevice::FreeOneShot() {
 }
 
 void AudioDevice::StartOneShot(const AudioVoice& voice, const ClipRef& clip, float volumeScale) {
-  OneShot* shot = FreeOneShot();
+  OneShot* shot = FreeOneShot(clip.get());
   if (!shot) return;
   shot->owner = &voice;
   shot->volumeScale = volumeScale;

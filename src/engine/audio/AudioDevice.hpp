@@ -77,7 +77,7 @@ class AudioDevice {
   void PauseOneShots(const AudioVoice& voice, bool pause);
   void RefreshOneShots(const AudioVoice& voice);
   bool OneShotsPlaying(const AudioVoice& voice) const;
-  OneShot* FreeOneShot();
+  OneShot* FreeOneShot(const AudioClip* clip);
 
   std::vector<AudioVoice*> voices_;
   std::vector<OneShot> oneShots_;

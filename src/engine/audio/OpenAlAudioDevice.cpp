@@ -1,5 +1,6 @@
-// The device on OpenAL Soft: one context, one source per voice plus the one-shot pool, and one
-// buffer per clip made the first time the clip plays and freed once the clip is gone.
+// The device on OpenAL Soft: one context, one source per voice plus the one-shot pool (made and
+// played once, silently, with the device), and one buffer per clip, made when the clip is
+// preloaded or first played and freed once the clip is gone.
 #include <AL/al.h>
 #include <AL/alc.h>
 #ifndef __EMSCRIPTEN__
@@ -44,6 +45,8 @@ class AlChannel final : public AudioChannel {
   ~AlChannel() override;
   void Start(const ClipRef& clip, bool loop) override;
   void Stop() override;
+  void StopKeepingClip() override;
+  const AudioClip* Attached() const override { return clip_.get(); }
   void Pause() override;
   void Resume() override;
   void SetGain(float gain) override;
@@ -62,11 +65,18 @@ class OpenAlAudioDevice final : public AudioDevice {
  public:
   // The one-shot sources are made with the device: OpenAL allocates inside alGenSources, which
   // would otherwise happen in the frame that first plays a sound effect.
-  OpenAlAudioDevice(ALCdevice* device, ALCcontext* context) : device_(device), context_(context) { MakeOneShotRoom(); }
+  OpenAlAudioDevice(ALCdevice* device, ALCcontext* context) : device_(device), context_(context) {
+    Bind();
+    const ALshort silence[4] = {};
+    alGenBuffers(1, &silence_);
+    alBufferData(silence_, AL_FORMAT_MONO16, silence, sizeof silence, 44100);
+    MakeOneShotRoom();
+  }
   ~OpenAlAudioDevice() override {
     Bind();
     DetachAll();
     for (auto& [id, cached] : buffers_) alDeleteBuffers(1, &cached.buffer);
+    alDeleteBuffers(1, &silence_);
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(context_);
     alcCloseDevice(device_);
@@ -113,6 +123,13 @@ class OpenAlAudioDevice final : public AudioDevice {
     alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
     alSource3f(source, AL_POSITION, 0.0f, 0.0f, 0.0f);
     alSourcef(source, AL_ROLLOFF_FACTOR, 0.0f);
+    // A source's first play allocates inside OpenAL: have it here, silent, rather than in play.
+    alSourcef(source, AL_GAIN, 0.0f);
+    alSourcei(source, AL_BUFFER, static_cast<ALint>(silence_));
+    alSourcePlay(source);
+    alSourceStop(source);
+    alSourcei(source, AL_BUFFER, 0);
+    alSourcef(source, AL_GAIN, 1.0f);
     return std::make_unique<AlChannel>(*this, source);
   }
   void ApplyMasterVolume(float volume) override {
@@ -139,6 +156,7 @@ class OpenAlAudioDevice final : public AudioDevice {
   };
   ALCdevice* device_;
   ALCcontext* context_;
+  ALuint silence_ = 0;  // a few silent samples for the sources' first play
   std::unordered_map<std::uint64_t, Cached> buffers_;
 };
 
@@ -169,6 +187,11 @@ void AlChannel::Stop() {
   alSourceStop(source_);
   alSourcei(source_, AL_BUFFER, 0);
   clip_.reset();
+}
+
+void AlChannel::StopKeepingClip() {
+  device_.Bind();
+  alSourceStop(source_);
 }
 
 void AlChannel::Pause() {
