@@ -49,8 +49,12 @@ TexturePlacement TexturePlacement::ShiftedTexels(float du, float dv) const {
 
 std::uint32_t TexturedRaster::BlendModulated(std::uint32_t src, std::uint32_t dst, SDL_Color mod) {
   if (mod.r == 255 && mod.g == 255 && mod.b == 255 && mod.a == 255) return SoftwareRaster::BlendPixel(src, dst);
-  // Without a mod SDL picks its fast alpha blitter (BlendPixel); with one, its generic blitter:
-  // modulate, premultiply and blend, each a division by 255.
+  // Without a mod SDL picks its fast alpha blitter (BlendPixel); with one, its generic blitter.
+  return BlendGeneric(src, dst, mod);
+}
+
+std::uint32_t TexturedRaster::BlendGeneric(std::uint32_t src, std::uint32_t dst, SDL_Color mod) {
+  // Modulate, premultiply and blend, each a division by 255.
   Texel s = Split(src), d = Split(dst);
   s.r = s.r * mod.r / 255u, s.g = s.g * mod.g / 255u, s.b = s.b * mod.b / 255u;
   s.a = s.a * mod.a / 255u;

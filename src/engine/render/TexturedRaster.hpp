@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <span>
 
 #include "engine/render/SoftwareRaster.hpp"
 
@@ -52,6 +53,18 @@ class TexturedRaster {
 
   /// One texel (straight alpha) times `mod` over one target pixel, as SDL's blended blit does it.
   static std::uint32_t BlendModulated(std::uint32_t src, std::uint32_t dst, SDL_Color mod);
+  /// The same through SDL's generic blitter (modulate, premultiply, blend by /255) even when
+  /// `mod` is white, as its textured triangles are blended.
+  static std::uint32_t BlendGeneric(std::uint32_t src, std::uint32_t dst, SDL_Color mod);
+
+  /// A batch of textured triangles as SDL_RenderGeometry draws it on the software renderer with a
+  /// blended texture (`texture` as SDL holds it), for the batches SDL draws triangle by triangle
+  /// with each corner on a corner of the texture (coordinates 0 or 1) and one colour a triangle,
+  /// such as upright images split along their rising diagonal. Any other batch (a pair SDL copies
+  /// as a rectangle, other texture coordinates, mixed colours, a bad index) draws nothing and
+  /// returns false, for SDL to draw.
+  static bool Triangles(const RasterTarget& target, const RasterTexture& texture, std::span<const SDL_Vertex> vertices,
+                        std::span<const int> indices);
 };
 
 }  // namespace engine
