@@ -115,8 +115,7 @@ void SdlRenderBackend::BeginFrame(const Color& top, const Color& bottom) {
       if (row == 0 || !(c == last))
         argb = std::uint32_t{c.a} << 24 | std::uint32_t{c.r} << 16 | std::uint32_t{c.g} << 8 | c.b;
       last = c;
-      std::uint32_t* p = raster_.pixels + static_cast<std::ptrdiff_t>(row) * raster_.pitch;
-      std::fill(p, p + raster_.width, argb);
+      SoftwareRaster::Fill(raster_.pixels + static_cast<std::ptrdiff_t>(row) * raster_.pitch, raster_.width, argb);
     }
     return;
   }

@@ -99,7 +99,7 @@ void Triangle(const RasterTarget& t, const SDL_Vertex& v0, const SDL_Vertex& v1,
     e.ForEachSpan([&](std::int64_t y, std::int64_t x, std::int64_t xEnd, std::int64_t, std::int64_t, std::int64_t) {
       std::uint32_t* row = t.pixels + y * t.pitch;
       if (flatCopy)
-        std::fill(row + x, row + xEnd, flatWrite);
+        SoftwareRaster::Fill(row + x, xEnd - x, flatWrite);
       else
         BlendSpan<false>(row + x, xEnd - x, flat.src, flat.inv);
     });
@@ -145,7 +145,7 @@ void Rect(const RasterTarget& t, const SDL_Vertex& a, const SDL_Vertex& b) {
   Rgba c = ColorOf(a);
   if (c.a == 255) {
     std::uint32_t v = Argb(c.r, c.g, c.b, 255);
-    for (std::int64_t yy = r.y0; yy < r.y1; ++yy) std::fill(t.pixels + yy * t.pitch + r.x0, t.pixels + yy * t.pitch + r.x1, v);
+    for (std::int64_t yy = r.y0; yy < r.y1; ++yy) SoftwareRaster::Fill(t.pixels + yy * t.pitch + r.x0, r.x1 - r.x0, v);
     return;
   }
   // Filled rectangles blend with premultiplied colour and division by 255: per channel
@@ -211,6 +211,19 @@ bool PairsAsRect(std::span<const SDL_Vertex> vertices, const int prev[3], int k0
 }
 
 }  // namespace raster
+
+void SoftwareRaster::Fill(std::uint32_t* p, std::ptrdiff_t count, std::uint32_t value) {
+  std::ptrdiff_t i = 0;
+#if defined(__SSE2__)
+  const __m128i v = _mm_set1_epi32(static_cast<int>(value));
+  for (; i + 8 <= count; i += 8) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), v);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i + 4), v);
+  }
+  if (i + 4 <= count) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), v), i += 4;
+#endif
+  for (; i < count; ++i) p[i] = value;
+}
 
 std::uint32_t SoftwareRaster::BlendPixel(std::uint32_t src, std::uint32_t dst) {
   BlendOne(dst, {src >> 16 & 255u, src >> 8 & 255u, src & 255u, src >> 24});

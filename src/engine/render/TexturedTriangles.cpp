@@ -3,6 +3,10 @@
 #include "engine/render/TexturedRaster.hpp"
 #include "engine/render/TriangleSpans.hpp"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine {
 namespace {
 
@@ -14,6 +18,36 @@ bool AtTextureCorner(const SDL_Vertex& v) {
   return (v.tex_coord.x == 0.0f || v.tex_coord.x == 1.0f) && (v.tex_coord.y == 0.0f || v.tex_coord.y == 1.0f);
 }
 
+#if defined(__SSE2__)
+// TexturedRaster::BlendGeneric on four pixels in 16-bit lanes. Every product is at most 255 * 255
+// and floor(x / 255) is (x + 1 + (x >> 8)) >> 8 there; premultiplying an opaque texel by its own
+// alpha changes nothing, so it is done for all, and a clear texel leaves the pixel as it was.
+struct Blend4 {
+  __m128i mod, alphaLane, colourLanes, one, zero, full;
+  explicit Blend4(SDL_Color m)
+      : mod(_mm_setr_epi16(m.b, m.g, m.r, m.a, m.b, m.g, m.r, m.a)),
+        alphaLane(_mm_setr_epi16(0, 0, 0, 255, 0, 0, 0, 255)),
+        colourLanes(_mm_setr_epi16(-1, -1, -1, 0, -1, -1, -1, 0)),
+        one(_mm_set1_epi16(1)),
+        zero(_mm_setzero_si128()),
+        full(_mm_set1_epi16(255)) {}
+  __m128i Div255(__m128i x) const { return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8); }
+  __m128i Two(__m128i s, __m128i d) const {  // two pixels, one per 64-bit half
+    s = Div255(_mm_mullo_epi16(s, mod));
+    __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+    s = Div255(_mm_mullo_epi16(s, _mm_or_si128(_mm_and_si128(a, colourLanes), alphaLane)));
+    return _mm_add_epi16(s, Div255(_mm_mullo_epi16(d, _mm_sub_epi16(full, a))));
+  }
+  void Over(const std::uint32_t* texels, std::uint32_t* dst) const {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
+    const __m128i lo = Two(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+    const __m128i hi = Two(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_packus_epi16(lo, hi));
+  }
+};
+#endif
+
 // The texel a corner names: coordinate 1 is the last texel, not one past it.
 int TexelOf(float uv, int size) { return uv == 0.0f ? 0 : size - 1; }
 
@@ -23,19 +57,49 @@ void Triangle(const RasterTarget& t, const RasterTexture& tex, const SDL_Vertex&
   if (mod.a == 0) return;
   TriangleEdges e;
   if (!e.Setup(t, v0, v1, v2)) return;
-  // The texel is (w0 * s0 + w1 * s1 + w2 * s2) / area per axis, truncated; stepped along a row.
   const std::int64_t su[3] = {TexelOf(v0.tex_coord.x, tex.width), TexelOf(v1.tex_coord.x, tex.width),
                               TexelOf(v2.tex_coord.x, tex.width)};
   const std::int64_t sv[3] = {TexelOf(v0.tex_coord.y, tex.height), TexelOf(v1.tex_coord.y, tex.height),
                               TexelOf(v2.tex_coord.y, tex.height)};
-  const std::int64_t du = e.w0dx * su[0] + e.w1dx * su[1] + e.w2dx * su[2];
-  const std::int64_t dv = e.w0dx * sv[0] + e.w1dx * sv[1] + e.w2dx * sv[2];
+  // The texel is (w0 * s0 + w1 * s1 + w2 * s2) / area per axis, truncated (the numerators are
+  // never negative inside); stepped along a row as quotient and remainder.
+  struct Axis {
+    std::int64_t q = 0, r = 0, dq = 0, dr = 0;
+  };
   const std::int64_t area = e.area;
+  auto stepOf = [&](const std::int64_t* s, Axis& a) {
+    const std::int64_t d = e.w0dx * s[0] + e.w1dx * s[1] + e.w2dx * s[2];
+    a.dq = d >= 0 ? d / area : -((-d + area - 1) / area);
+    a.dr = d - a.dq * area;
+  };
+  Axis u, v;
+  stepOf(su, u);
+  stepOf(sv, v);
+  auto start = [&](const std::int64_t* s, Axis& a, std::int64_t w0, std::int64_t w1, std::int64_t w2) {
+    const std::int64_t n = w0 * s[0] + w1 * s[1] + w2 * s[2];
+    a.q = n / area, a.r = n % area;
+  };
+  auto step = [&](Axis& a) {
+    a.q += a.dq, a.r += a.dr;
+    if (a.r >= area) ++a.q, a.r -= area;
+  };
+#if defined(__SSE2__)
+  const Blend4 blend4(mod);
+#endif
   e.ForEachSpan([&](std::int64_t y, std::int64_t x, std::int64_t xEnd, std::int64_t w0, std::int64_t w1, std::int64_t w2) {
     std::uint32_t* row = t.pixels + y * t.pitch;
-    std::int64_t nu = w0 * su[0] + w1 * su[1] + w2 * su[2], nv = w0 * sv[0] + w1 * sv[1] + w2 * sv[2];
-    for (std::int64_t i = x; i < xEnd; ++i, nu += du, nv += dv) {
-      const std::uint32_t texel = tex.pixels[(nv / area) * tex.pitch + nu / area];
+    start(su, u, w0, w1, w2);
+    start(sv, v, w0, w1, w2);
+    std::int64_t i = x;
+#if defined(__SSE2__)
+    for (; i + 4 <= xEnd; i += 4) {
+      std::uint32_t texels[4];
+      for (std::uint32_t& texel : texels) texel = tex.pixels[v.q * tex.pitch + u.q], step(u), step(v);
+      blend4.Over(texels, row + i);
+    }
+#endif
+    for (; i < xEnd; ++i, step(u), step(v)) {
+      const std::uint32_t texel = tex.pixels[v.q * tex.pitch + u.q];
       if ((texel >> 24) == 0) continue;
       row[i] = TexturedRaster::BlendGeneric(texel, row[i], mod);
     }

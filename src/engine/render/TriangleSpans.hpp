@@ -114,10 +114,11 @@ struct TriangleEdges {
         limit(r1, w1dx, b1);
         limit(r2, w2dx, b2);
       } else {
+        // A pixel is covered when no biased weight is negative: when their OR is not.
         std::int64_t w0 = r0 + b0, w1 = r1 + b1, w2 = r2 + b2;
-        while (x < xEnd && (w0 < 0 || w1 < 0 || w2 < 0)) ++x, w0 += w0dx, w1 += w1dx, w2 += w2dx;
+        while (x < xEnd && (w0 | w1 | w2) < 0) ++x, w0 += w0dx, w1 += w1dx, w2 += w2dx;
         std::int64_t e = x;
-        while (e < xEnd && w0 >= 0 && w1 >= 0 && w2 >= 0) ++e, w0 += w0dx, w1 += w1dx, w2 += w2dx;
+        while (e < xEnd && (w0 | w1 | w2) >= 0) ++e, w0 += w0dx, w1 += w1dx, w2 += w2dx;
         xEnd = e;
       }
       if (x >= xEnd) continue;
