@@ -79,9 +79,10 @@ void Triangle(const RasterTarget& t, const RasterTexture& tex, const SDL_Vertex&
     const std::int64_t n = w0 * s[0] + w1 * s[1] + w2 * s[2];
     a.q = n / area, a.r = n % area;
   };
-  auto step = [&](Axis& a) {
-    a.q += a.dq, a.r += a.dr;
-    if (a.r >= area) ++a.q, a.r -= area;
+  auto step = [&](Axis& a) {  // without a branch: the carry follows no pattern a predictor learns
+    a.r += a.dr;
+    const std::int64_t carry = a.r >= area ? 1 : 0;
+    a.q += a.dq + carry, a.r -= area & -carry;
   };
 #if defined(__SSE2__)
   const Blend4 blend4(mod);
@@ -95,7 +96,7 @@ void Triangle(const RasterTarget& t, const RasterTexture& tex, const SDL_Vertex&
     for (; i + 4 <= xEnd; i += 4) {
       std::uint32_t texels[4];
       for (std::uint32_t& texel : texels) texel = tex.pixels[v.q * tex.pitch + u.q], step(u), step(v);
-      blend4.Over(texels, row + i);
+      if (((texels[0] | texels[1] | texels[2] | texels[3]) >> 24) != 0) blend4.Over(texels, row + i);
     }
 #endif
     for (; i < xEnd; ++i, step(u), step(v)) {
