@@ -128,7 +128,10 @@ class Physics2DWorld final : public EngineSystem {
   void SyncTransformsIn(float dt);
   void WriteBack();
   void SortWriteOrder();
-  static void WritePose(Transform& t, const Vector3& pos, const Quaternion& q, bool planar);
+  /// A body's world pose written to its transform, in general and for a turn about z only.
+  static void WritePose(Transform& t, const Vector3& pos, const Quaternion& q);
+  static void WritePlanarPose(Transform& t, const Vector3& pos, float qz, float qw);
+  static void MarkChildrenLeftToThem(Transform& t);
   /// Room in the lists that follow the colliders (contact pairs) for what is live and expected.
   void MakeColliderRoom();
   bool LayerAllowed(int layer, LayerMask mask) const { return layer >= 0 && layer < 32 && ((mask >> layer) & 1u); }
