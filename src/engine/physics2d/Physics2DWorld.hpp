@@ -16,7 +16,8 @@
 //  4. joints over their break force break;
 //  5. bodies that moved in the step (dynamic, or kinematic by velocity) write their pose back
 //     to their transforms, parents before children (only the rotation about z changes, the z
-//     position is kept), and clear hasChanged so the write is not pushed back next step;
+//     position is kept), and clear hasChanged so the write is not pushed back next step; a
+//     written parent's world pose is cached at once (its children's writes read it);
 //  6. the recorded contact events are delivered to the components (ContactBook.hpp).
 #include <memory>
 #include <unordered_map>
