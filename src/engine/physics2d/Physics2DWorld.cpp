@@ -282,14 +282,16 @@ void Physics2DWorld::FixedStep(float dt) {
 }
 
 void Physics2DWorld::SyncTransformsIn(float dt) {
-  // Both passes chase pointers through scattered objects: fetch a few ahead, as the write-back does.
+  // Both passes chase pointers through scattered objects: fetch a few ahead, as the write-back
+  // does, once the world is too big for the core's nearest cache.
+  const bool fetch = FetchAhead();
   const size_t nc = colliders_.size();
   for (size_t i = 0; i < nc; ++i) {
     WatchedCollider& w = colliders_[i];
-    if (i + 4 < nc) {
-      SceneObject& ahead = *colliders_[i + 4].object;
-      __builtin_prefetch(&ahead.layer);
-      __builtin_prefetch(&ahead.transform().hasChanged);
+    if (fetch && i + 4 < nc) {
+      SceneObject& next = *colliders_[i + 4].object;
+      __builtin_prefetch(&next.layer);
+      __builtin_prefetch(&next.transform().hasChanged);
     }
     SceneObject& o = *w.object;
     if (o.layer != w.layer) w.collider->CheckLayer();
@@ -304,10 +306,12 @@ void Physics2DWorld::SyncTransformsIn(float dt) {
   const size_t nb = bodies_.size();
   for (size_t i = 0; i < nb; ++i) {
     Rigidbody2D* rb = bodies_[i];
-    if (i + 8 < nb) __builtin_prefetch(bodies_[i + 8]);
-    if (i + 4 < nb) {
-      __builtin_prefetch(&bodies_[i + 4]->transform().hasChanged);
-      __builtin_prefetch(bodies_[i + 4]->body_);
+    if (fetch) {
+      if (i + 8 < nb) __builtin_prefetch(bodies_[i + 8]);
+      if (i + 4 < nb) {
+        __builtin_prefetch(&bodies_[i + 4]->transform().hasChanged);
+        __builtin_prefetch(bodies_[i + 4]->body_);
+      }
     }
     Transform& t = rb->transform();
     if (t.hasChanged) {
@@ -418,6 +422,7 @@ void Physics2DWorld::MarkChildrenLeftToThem(Transform& t) {
 void Physics2DWorld::WriteBack() {
   if (writeOrderStale_) SortWriteOrder();
   const size_t n = writeOrder_.size();
+  const bool fetch = FetchAhead();
   size_t i = 0;
   while (i < n) {
     // One tree at a time, in two passes over its bodies while they are warm: first each body
@@ -426,8 +431,8 @@ void Physics2DWorld::WriteBack() {
     size_t end = i;
     do {
       Rigidbody2D* rb = writeOrder_[end];
-      if (end + 8 < n) __builtin_prefetch(writeOrder_[end + 8]);
-      if (end + 4 < n) {
+      if (fetch && end + 8 < n) __builtin_prefetch(writeOrder_[end + 8]);
+      if (fetch && end + 4 < n) {
         Rigidbody2D* ahead = writeOrder_[end + 4];
         Transform& at = ahead->transform();
         __builtin_prefetch(&at);
