@@ -44,23 +44,29 @@ class KeepingChannel final : public AudioChannel {
 
 class KeepingDevice final : public AudioDevice {
  public:
-  KeepingDevice() { MakeOneShotRoom(); }
+  KeepingDevice() {
+    MakeOneShotRoom();
+    making_ = false;  // voices' own channels, made later, die with their voices: not listed
+  }
   ~KeepingDevice() override { DetachAll(); }
   bool IsNull() const override { return true; }
   void FinishAll() {
     for (KeepingChannel* c : channels) c->Finish();
   }
   Log log;
-  std::vector<KeepingChannel*> channels;
+  std::vector<KeepingChannel*> channels;  // the one-shot slots
 
  protected:
   std::unique_ptr<AudioChannel> CreateChannel() override {
     auto channel = std::make_unique<KeepingChannel>(log);
-    channels.push_back(channel.get());
+    if (making_) channels.push_back(channel.get());
     return channel;
   }
   void ApplyMasterVolume(float) override {}
   void OnUpdate(float) override {}
+
+ private:
+  bool making_ = true;
 };
 
 ClipRef Clip() { return AudioClip::FromInt16("cue", std::vector<int16_t>(100, 1), 1, 1000); }
