@@ -50,6 +50,10 @@ class FontLibrary {
   /// stays valid until kMaxOpenFonts other fonts have been asked for since its last use.
   TTF_Font* Font(int set, bool bold, int pixelSize, int outline = 0, std::string* error = nullptr);
 
+  /// A font of the caller's own, outside the cache (close it with TTF_CloseFont before the
+  /// library goes): for a one-off use whose glyph cache should not stay open. Null as Font().
+  TTF_Font* OpenUncached(int set, bool bold, int pixelSize, int outline = 0, std::string* error = nullptr);
+
   /// The face file's bytes (read on first use), for code that shapes with the same face; empty
   /// when it cannot be found. They live as long as the library.
   std::span<const std::uint8_t> FaceBytes(int set, bool bold);

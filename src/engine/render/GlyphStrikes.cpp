@@ -8,8 +8,10 @@
 #include <hb.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 
 #include "engine/render/TextFormat.hpp"
 
@@ -30,6 +32,8 @@ std::uint32_t NextCodePoint(std::string_view s, std::size_t& i) {
   i += static_cast<std::size_t>(extra) + 1;
   return c;
 }
+
+std::atomic<bool> gMadeInSlices{false};
 
 int DerivedOutline(int pixelSize) {
   TextFormat f;
@@ -84,6 +88,9 @@ GlyphStrikes::~GlyphStrikes() {
   hb_buffer_destroy(static_cast<hb_buffer_t*>(buffer_));
   if (library_) FT_Done_FreeType(static_cast<FT_Library>(library_));
 }
+
+void GlyphStrikes::MakeInSlices(bool on) { gMadeInSlices.store(on, std::memory_order_relaxed); }
+bool GlyphStrikes::MadeInSlices() { return gMadeInSlices.load(std::memory_order_relaxed); }
 
 bool GlyphStrikes::AllIn(const std::array<bool, 128>& set, std::string_view line) {
   for (char c : line)
@@ -152,7 +159,6 @@ GlyphStrikes::Shaper* GlyphStrikes::ShaperFor(int set, bool bold, int px) {
 }
 
 GlyphStrikes::Strike& GlyphStrikes::AddStrike(Family& family, int px, int effect, bool text) {
-  ShaperFor(family.set, family.bold, px);
   auto strike = std::make_unique<Strike>();
   strike->family = &family;
   strike->pixelSize = px;
@@ -189,19 +195,36 @@ void GlyphStrikes::Request(int set, bool bold, int px, int effect, std::string_v
   // Other scripts stay whole lines from SDL_ttf.
   if (!numbers && !AllIn(inText_, line)) return;
   const bool text = !numbers;
-  if (FindStrike(set, bold, px, effect, text) && FindFamily(set, bold)->made[text]) return;
+  if (Strike* known = FindStrike(set, bold, px, effect, text); known && FindFamily(set, bold)->made[text]) {
+    // Still being made in slices: what is on screen goes first.
+    if (known->queued)
+      if (auto at = std::find(queue_.begin(), queue_.end(), known); at != queue_.end())
+        std::rotate(queue_.begin(), at, at + 1);
+    return;
+  }
   if (!FindFamily(set, bold) && fonts_.FaceBytes(set, bold).empty()) return;
   Family& family = FamilyOf(set, bold);
   if (!family.made[text]) {
     family.made[text] = true;
+    const bool sliced = MadeInSlices();
+    std::size_t queuedBefore = queue_.size();
     for (int size = kFamilyMinPixels; size <= MaxPixels(text); ++size) {
       Enqueue(AddStrike(family, size, 0, text), px);
       Enqueue(AddStrike(family, size, DerivedOutline(size), text), px);
     }
-    // Every size at once, the first time the font draws such a line (the menu's or a level's
+    // Without slices, every size at once, the first time the font draws such a line (a scene's
     // first frames): a label whose size animates, follows the camera or first shows in play
-    // never meets a size that is not ready.
-    Finish();
+    // never meets a size that is not ready. Strikes queued before stay in their slices.
+    if (!sliced && queue_.size() > queuedBefore) {
+      std::vector<Strike*> now;
+      for (Strike* q : queue_)
+        if (q->family == &family && q->text == text && q->pixelSize <= MaxPixels(text)) now.push_back(q);
+      for (Strike* q : now) {
+        RasteriseStrike(*q);
+        q->queued = false;
+      }
+      std::erase_if(queue_, [](const Strike* q) { return !q->queued; });
+    }
   }
   // Outside the range: numbers get a strike of their own, made over the next frames; words (a
   // title, a large heading: drawn at one size) stay whole lines, which costs less than a strike.
@@ -209,7 +232,11 @@ void GlyphStrikes::Request(int set, bool bold, int px, int effect, std::string_v
 }
 
 void GlyphStrikes::RasteriseStrike(Strike& s) {
-  TTF_Font* font = fonts_.Font(s.family->set, s.family->bold, s.pixelSize, s.effect);
+  // A font of its own, closed when the strike is cut: the drawing cache would keep every size's
+  // glyph cache open (a quarter of a megabyte a font) for sizes that are only drawn from strikes.
+  std::unique_ptr<TTF_Font, void (*)(TTF_Font*)> owned(
+      fonts_.OpenUncached(s.family->set, s.family->bold, s.pixelSize, s.effect), TTF_CloseFont);
+  TTF_Font* font = owned.get();
   Shaper* shaper = ShaperFor(s.family->set, s.family->bold, s.pixelSize);
   if (!font || !shaper) {
     s.failed = true;
@@ -427,6 +454,8 @@ GlyphStrikes::GlyphStrikes(FontLibrary& fonts, std::string_view, std::string_vie
 GlyphStrikes::~GlyphStrikes() = default;
 void GlyphStrikes::Request(int, bool, int, int, std::string_view) {}
 void GlyphStrikes::Work(double) {}
+void GlyphStrikes::MakeInSlices(bool) {}
+bool GlyphStrikes::MadeInSlices() { return false; }
 bool GlyphStrikes::Layout(int, bool, int, int, std::string_view, int&, int&) { return false; }
 bool GlyphStrikes::Metrics(int, bool, int, int&, int&) const { return false; }
 void GlyphStrikes::Compose(std::uint32_t*, int, int, int) const {}
