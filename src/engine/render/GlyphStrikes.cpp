@@ -335,8 +335,20 @@ void GlyphStrikes::RasteriseStrike(Strike& s) {
       int first = 0, last = argb->h;
       while (first < last && !inked(first)) ++first;
       while (last > first && !inked(last - 1)) --last;
+      // And the columns: the cut reaches halfway to the neighbours, across the gap between them.
+      auto inkedColumn = [&](int x) {
+        for (int y = first; y < last; ++y)
+          if (rowAt(y)[lo + x] >> 24) return true;
+        return false;
+      };
+      int left = 0, right = g.width;
+      while (left < right && !inkedColumn(left)) ++left;
+      while (right > left && !inkedColumn(right - 1)) --right;
+      lo += left;
+      g.offset += left;
+      g.width = right - left;
       g.top = first;
-      g.height = last - first;
+      g.height = g.width > 0 ? last - first : 0;
       g.alpha.resize(static_cast<std::size_t>(g.width) * static_cast<std::size_t>(g.height));
       for (int y = 0; y < g.height; ++y) {
         const std::uint32_t* row = rowAt(first + y);

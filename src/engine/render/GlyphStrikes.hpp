@@ -41,7 +41,7 @@ class GlyphStrikes {
     int minX = 0, maxX = 0;   ///< ink box, pixels from the pen (SDL_ttf's glyph metrics)
     int offset = 0;           ///< first column of `alpha`, pixels from the pen
     int top = 0;              ///< first row of `alpha`, pixels from the line's top
-    int width = 0, height = 0;  ///< of `alpha`: the rows from the first to the last with ink
+    int width = 0, height = 0;  ///< of `alpha`: the rows and columns from the first to the last with ink
     int rows = 0;  ///< height of a line holding this glyph alone
     std::vector<std::uint8_t> alpha;  ///< width * height, as SDL_ttf rasterises the glyph in a line
   };
