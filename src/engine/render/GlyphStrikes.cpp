@@ -44,11 +44,9 @@ int DerivedOutline(int pixelSize) {
 }  // namespace
 
 struct GlyphStrikes::Shaper {
-  FT_Face face = nullptr;
-  hb_font_t* font = nullptr;
+  hb_font_t* font = nullptr;  // owns its FreeType face, made from the family's face bytes
   ~Shaper() {
     if (font) hb_font_destroy(font);
-    if (face) FT_Done_Face(face);
   }
 };
 
@@ -59,6 +57,10 @@ struct GlyphStrikes::Family {
   std::vector<Strike*> fill[2], outline[2];  // by pixel size within the range: numbers, text
   std::vector<Strike*> others;               // sizes and outlines outside the range
   std::vector<Shaper*> shapers;        // by pixel size
+  hb_face_t* face = nullptr;           // the face's tables, read in place, shared by every size
+  ~Family() {
+    if (face) hb_face_destroy(face);
+  }
 };
 
 struct GlyphStrikes::Strike {
@@ -145,13 +147,21 @@ GlyphStrikes::Shaper* GlyphStrikes::ShaperFor(int set, bool bold, int px) {
   if (slot || !library_) return slot;
   std::span<const std::uint8_t> bytes = fonts_.FaceBytes(set, bold);
   if (bytes.empty()) return nullptr;
+  if (!family.face) {
+    // One set of tables for all sizes: a font made from a FreeType face copies the tables it
+    // shapes with (GSUB, GPOS, ...) into each size's own face, about 40 kB a size.
+    hb_blob_t* blob = hb_blob_create(reinterpret_cast<const char*>(bytes.data()), static_cast<unsigned>(bytes.size()),
+                                     HB_MEMORY_MODE_READONLY, nullptr, nullptr);
+    family.face = hb_face_create(blob, 0);
+    hb_blob_destroy(blob);
+  }
   auto shaper = std::make_unique<Shaper>();
-  if (FT_New_Memory_Face(static_cast<FT_Library>(library_), bytes.data(), static_cast<FT_Long>(bytes.size()), 0,
-                         &shaper->face) != 0)
-    return nullptr;
-  // As SDL_ttf sizes a scalable font and shapes with it: points at 72 dpi, light hinting.
-  FT_Set_Char_Size(shaper->face, 0, static_cast<FT_F26Dot6>(px) * 64, 0, 0);
-  shaper->font = hb_ft_font_create_referenced(shaper->face);
+  // As SDL_ttf sizes a scalable font and shapes with it: points at 72 dpi, FreeType's advances
+  // with light hinting, the font's scale taken from the sized face as a font made from it takes it.
+  shaper->font = hb_font_create(family.face);
+  hb_font_set_scale(shaper->font, px * 64, px * 64);
+  hb_ft_font_set_funcs(shaper->font);
+  hb_ft_font_changed(shaper->font);
   hb_ft_font_set_load_flags(shaper->font, FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT);
   slot = shaper.get();
   shapers_.push_back(std::move(shaper));
