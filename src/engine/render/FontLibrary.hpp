@@ -27,7 +27,9 @@ class FontLibrary {
  public:
   static constexpr int kDefaultSet = 0;      ///< DejaVu Sans
   static constexpr int kLiberationSans = 1;  ///< Liberation Sans
-  static constexpr int kMaxOpenFonts = 96;
+  /// An open font with its glyph cache holds a quarter of a megabyte; lines drawn from glyph
+  /// strikes need none, so only lines drawn whole (titles, shadows) keep fonts open.
+  static constexpr int kMaxOpenFonts = 32;
 
   /// DejaVu Sans then Liberation Sans, in the order of the constants above.
   static std::vector<FontSetInfo> StandardSets();
