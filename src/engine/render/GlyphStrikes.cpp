@@ -78,17 +78,14 @@ GlyphStrikes::GlyphStrikes(FontLibrary& fonts, std::string_view numbers, std::st
     : fonts_(fonts), numbers_(numbers), text_(text) {
   for (char c : numbers_) inNumbers_[static_cast<unsigned char>(c) & 0x7F] = true;
   for (char c : text_) inText_[static_cast<unsigned char>(c) & 0x7F] = true;
-  FT_Library lib = nullptr;
-  if (FT_Init_FreeType(&lib) == 0) library_ = lib;
   buffer_ = hb_buffer_create();
-  hb_buffer_pre_allocate(static_cast<hb_buffer_t*>(buffer_), 256);
+  ready_ = hb_buffer_pre_allocate(static_cast<hb_buffer_t*>(buffer_), 256);
   placed_.reserve(256);
 }
 
 GlyphStrikes::~GlyphStrikes() {
-  shapers_.clear();  // faces before their library
+  shapers_.clear();
   hb_buffer_destroy(static_cast<hb_buffer_t*>(buffer_));
-  if (library_) FT_Done_FreeType(static_cast<FT_Library>(library_));
 }
 
 void GlyphStrikes::MakeInSlices(bool on) { gMadeInSlices.store(on, std::memory_order_relaxed); }
@@ -144,7 +141,7 @@ const GlyphStrikes::Strike* GlyphStrikes::ReadyStrike(int set, bool bold, int px
 GlyphStrikes::Shaper* GlyphStrikes::ShaperFor(int set, bool bold, int px) {
   Family& family = FamilyOf(set, bold);
   Shaper*& slot = family.shapers[static_cast<std::size_t>(std::clamp(px, 1, 512))];
-  if (slot || !library_) return slot;
+  if (slot || !ready_) return slot;
   std::span<const std::uint8_t> bytes = fonts_.FaceBytes(set, bold);
   if (bytes.empty()) return nullptr;
   if (!family.face) {
@@ -199,7 +196,7 @@ void GlyphStrikes::Enqueue(Strike& strike, int nearPixels) {
 }
 
 void GlyphStrikes::Request(int set, bool bold, int px, int effect, std::string_view line) {
-  if (!library_ || line.empty()) return;
+  if (!ready_ || line.empty()) return;
   px = std::clamp(px, 1, 512);
   const bool numbers = AllIn(inNumbers_, line);
   // Other scripts stay whole lines from SDL_ttf.

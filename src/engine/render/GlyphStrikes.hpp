@@ -107,7 +107,7 @@ class GlyphStrikes {
   FontLibrary& fonts_;
   std::string numbers_, text_;
   std::array<bool, 128> inNumbers_{}, inText_{};
-  void* library_ = nullptr;  // FT_Library
+  bool ready_ = false;  // HarfBuzz could make the shaping buffer
   std::vector<std::unique_ptr<Family>> families_;
   std::vector<std::unique_ptr<Strike>> strikes_;
   std::vector<std::unique_ptr<Shaper>> shapers_;
