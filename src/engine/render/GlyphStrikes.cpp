@@ -387,11 +387,16 @@ void GlyphStrikes::Shape(const Shaper& shaper, std::string_view line) {
 void GlyphStrikes::Work(double budgetSeconds) {
   auto start = std::chrono::steady_clock::now();
   auto spent = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+  // A strike cannot be cut short: the next starts only if it should end within the budget, going
+  // by the last one's cost (the queue holds neighbouring sizes together).
   bool first = true;
-  while (!queue_.empty() && (first || spent() < budgetSeconds)) {
+  double last = 0.0;
+  while (!queue_.empty() && (first || spent() + last < budgetSeconds)) {
     first = false;
     Strike& s = *queue_.front();
+    const double before = spent();
     if (!s.failed) RasteriseStrike(s);
+    last = spent() - before;
     if (s.failed || s.ready) {
       s.queued = false;
       queue_.erase(queue_.begin());

@@ -66,10 +66,10 @@ class GlyphStrikes {
 
   /// Notes that `line` is wanted in this font (effect: outline thickness, 0 for the fill): the
   /// first number makes the font's number strikes (see MakeInSlices), a missing strike is queued
-  /// (one on screen goes to the front). Cheap and
-  /// allocation-free once the strike is known; ignored for a line of other characters.
+  /// (one on screen goes to the front). Cheap and allocation-free once the strike is known;
+  /// ignored for a line of other characters.
   void Request(int set, bool bold, int pixelSize, int effect, std::string_view line);
-  /// Rasterises queued strikes until `budgetSeconds` have passed (at least one).
+  /// Rasterises queued strikes while the next should end within `budgetSeconds` (at least one).
   void Work(double budgetSeconds);
   /// Everything queued, at once (tests, tools).
   void Finish() { while (Pending()) Work(1.0); }
