@@ -2,6 +2,8 @@
 // (offscreen) renderer, the tessellation share of that, and a HUD's worth of cached labels.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <random>
 #include <string>
 #include <vector>
@@ -187,5 +189,57 @@ void BM_RasterSmallTriangles(benchmark::State& state) {
   state.counters["triangles"] = static_cast<double>(idx.size() / 3);
 }
 BENCHMARK(BM_RasterSmallTriangles)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// A stress HUD's images: 30 icons of 64x64 texels scaled to 30x30 and 56x56, tinted, as the UI
+// submits them (two triangles split along the rising diagonal). Arg 0: SDL's software renderer;
+// 1: TexturedRaster::Triangles. Same pixels (the unit tests hold them to SDL's).
+void BM_HudImages(benchmark::State& state) {
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = target ? SDL_CreateSoftwareRenderer(target) : nullptr;
+  if (!renderer) {
+    state.SkipWithError("no software renderer");
+    return;
+  }
+  std::vector<std::uint32_t> texels(64 * 64);
+  std::vector<std::uint8_t> rgba(texels.size() * 4);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      // A soft disc: clear corners, an opaque middle, an edge of every alpha between.
+      float d = std::hypot(static_cast<float>(x) - 31.5f, static_cast<float>(y) - 31.5f);
+      auto a = static_cast<std::uint32_t>(std::clamp((32.0f - d) * 64.0f, 0.0f, 255.0f));
+      texels[static_cast<size_t>(y * 64 + x)] = a << 24 | 0xf0f0f0u;
+      std::uint8_t* p = &rgba[static_cast<size_t>(y * 64 + x) * 4];
+      p[0] = p[1] = p[2] = 0xf0, p[3] = static_cast<std::uint8_t>(a);
+    }
+  SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 64, 64);
+  SDL_UpdateTexture(texture, nullptr, rgba.data(), 64 * 4);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  std::vector<SDL_Vertex> v;
+  std::vector<int> idx;
+  for (int i = 0; i < 30; ++i) {
+    const float side = i < 24 ? 30.0f : 56.0f, x = 245.5f + 40.0f * static_cast<float>(i % 24), y = i < 24 ? 33.5f : 430.5f;
+    const SDL_Color c{242, 242, 242, 255};
+    const int base = static_cast<int>(v.size());
+    v.push_back({{x, y + side}, c, {0, 1}});
+    v.push_back({{x, y}, c, {0, 0}});
+    v.push_back({{x + side, y}, c, {1, 0}});
+    v.push_back({{x + side, y + side}, c, {1, 1}});
+    idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+  }
+  RasterTarget raster{static_cast<std::uint32_t*>(target->pixels), 1280, 720, target->pitch / 4};
+  for (auto _ : state) {
+    if (state.range(0) == 0) {
+      SDL_RenderGeometry(renderer, texture, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+      SDL_RenderFlush(renderer);
+    } else {
+      TexturedRaster::Triangles(raster, {texels.data(), 64, 64, 64}, v, idx);
+    }
+    benchmark::DoNotOptimize(target->pixels);
+  }
+  SDL_DestroyTexture(texture);
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(target);
+}
+BENCHMARK(BM_HudImages)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

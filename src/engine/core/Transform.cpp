@@ -31,9 +31,8 @@ void Transform::MarkChildrenDirty() {
 void Transform::Recompute() const {
   if (parent_) {
     parent_->Refresh();
-    worldRotation_ = parent_->worldRotation_ * localRotation_;
-    worldScale_ = Vector3::Scale(parent_->worldScale_, localScale_);
-    worldPosition_ = parent_->worldPosition_ + parent_->worldRotation_ * Vector3::Scale(parent_->worldScale_, localPosition_);
+    Compose(parent_->worldRotation_, parent_->worldPosition_, parent_->worldScale_, localPosition_, localRotation_, localScale_,
+            worldPosition_, worldRotation_, worldScale_);
   } else {
     worldRotation_ = localRotation_;
     worldScale_ = localScale_;

@@ -86,6 +86,9 @@ class Transform : public Trackable {
  private:
   // Beside hasChanged: marking a subtree writes both and reads the children list, one cache line.
   mutable bool dirty_ = true;
+  // Set by the physics write-back on a body's transform it writes later in the same pass: the
+  // parent's write then leaves this transform's flags to that write.
+  bool writePending_ = false;
 
   friend class SceneObject;
   friend class Engine;
@@ -107,6 +110,15 @@ class Transform : public Trackable {
     if (dirty_) Recompute();
   }
   void Recompute() const;
+  /// The world pose from the parent's world pose and a local one. Recompute and the physics
+  /// write-back (which fills a parent's cache while the values are at hand) share it, so both
+  /// give the same bits.
+  static void Compose(const Quaternion& pr, const Vector3& pp, const Vector3& ps, const Vector3& lp, const Quaternion& lq,
+                      const Vector3& ls, Vector3& wp, Quaternion& wr, Vector3& ws) {
+    wr = pr * lq;
+    ws = Vector3::Scale(ps, ls);
+    wp = pp + pr * Vector3::Scale(ps, lp);
+  }
   void DetachFromParent();
 
   SceneObject* owner_;

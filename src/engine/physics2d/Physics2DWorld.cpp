@@ -282,14 +282,16 @@ void Physics2DWorld::FixedStep(float dt) {
 }
 
 void Physics2DWorld::SyncTransformsIn(float dt) {
-  // Both passes chase pointers through scattered objects: fetch a few ahead, as the write-back does.
+  // Both passes chase pointers through scattered objects: fetch a few ahead, as the write-back
+  // does, once the world is too big for the core's nearest cache.
+  const bool fetch = FetchAhead();
   const size_t nc = colliders_.size();
   for (size_t i = 0; i < nc; ++i) {
     WatchedCollider& w = colliders_[i];
-    if (i + 4 < nc) {
-      SceneObject& ahead = *colliders_[i + 4].object;
-      __builtin_prefetch(&ahead.layer);
-      __builtin_prefetch(&ahead.transform().hasChanged);
+    if (fetch && i + 4 < nc) {
+      SceneObject& next = *colliders_[i + 4].object;
+      __builtin_prefetch(&next.layer);
+      __builtin_prefetch(&next.transform().hasChanged);
     }
     SceneObject& o = *w.object;
     if (o.layer != w.layer) w.collider->CheckLayer();
@@ -304,10 +306,12 @@ void Physics2DWorld::SyncTransformsIn(float dt) {
   const size_t nb = bodies_.size();
   for (size_t i = 0; i < nb; ++i) {
     Rigidbody2D* rb = bodies_[i];
-    if (i + 8 < nb) __builtin_prefetch(bodies_[i + 8]);
-    if (i + 4 < nb) {
-      __builtin_prefetch(&bodies_[i + 4]->transform().hasChanged);
-      __builtin_prefetch(bodies_[i + 4]->body_);
+    if (fetch) {
+      if (i + 8 < nb) __builtin_prefetch(bodies_[i + 8]);
+      if (i + 4 < nb) {
+        __builtin_prefetch(&bodies_[i + 4]->transform().hasChanged);
+        __builtin_prefetch(bodies_[i + 4]->body_);
+      }
     }
     Transform& t = rb->transform();
     if (t.hasChanged) {
@@ -350,63 +354,119 @@ inline Quaternion NormalizedAboutZ(float z, float w) {
 }
 }  // namespace
 
-// Inline: with `planar` known at each call, the write-back's common case keeps its values in registers.
-[[gnu::always_inline]] inline void Physics2DWorld::WritePose(Transform& t, const Vector3& pos, const Quaternion& q, bool planar) {
-  Transform* parent = t.parent();
+void Physics2DWorld::WritePose(Transform& t, const Vector3& pos, const Quaternion& q) {
+  if (t.parent()) t.SetPositionAndRotation(pos, q);
+  else t.SetLocalPositionAndRotation(pos, q);
+  t.hasChanged = false;
+}
+
+// Inline: the write-back's common case keeps its values in registers.
+[[gnu::always_inline]] inline void Physics2DWorld::WritePlanarPose(Transform& t, const Vector3& pos, float qz, float qw) {
+  Transform* parent = t.parent_;
+  const bool children = !t.children_.empty();
   if (!parent) {
-    if (planar) t.SetLocalPoseNormalized(pos, NormalizedAboutZ(q.z, q.w));
-    else t.SetLocalPositionAndRotation(pos, q);
-  } else {
-    parent->Refresh();  // once for all three
-    const Quaternion pr = parent->worldRotation_;
-    const Vector3 pp = parent->worldPosition_, ps = parent->worldScale_;
-    const bool unitScale = IsUnit(ps);
-    if (planar && BothZero(pr.x, pr.y) && (unitScale || (ps.x != 0.0f && ps.y != 0.0f && ps.z != 0.0f))) {
-      // Both turn about z only: the local pose in plain 2D, as Transform::SetPositionAndRotation
-      // would find it (inverse parent rotation, then inverse parent scale).
-      float c = pr.w * pr.w - pr.z * pr.z, s = 2.0f * pr.w * pr.z;
-      float dx = pos.x - pp.x, dy = pos.y - pp.y;
-      Vector3 local(c * dx + s * dy, c * dy - s * dx, pos.z - pp.z);
-      if (!unitScale) local = Vector3(local.x / ps.x, local.y / ps.y, local.z / ps.z);
-      t.SetLocalPoseNormalized(local, NormalizedAboutZ(pr.w * q.z - pr.z * q.w, pr.w * q.w + pr.z * q.z));
+    const Quaternion lq = NormalizedAboutZ(qz, qw);
+    t.localPosition_ = pos;
+    t.localRotation_ = lq;
+    if (children) {
+      // A parent's world pose is read by its children's writes next: fill it now, as Recompute would.
+      t.worldPosition_ = pos;
+      t.worldRotation_ = lq;
+      t.worldScale_ = t.localScale_;
+      t.dirty_ = false;
+      MarkChildrenLeftToThem(t);
     } else {
-      t.SetPositionAndRotation(pos, q);
+      t.dirty_ = true;
     }
+    t.hasChanged = false;
+    return;
+  }
+  parent->Refresh();  // once for all three
+  const Quaternion pr = parent->worldRotation_;
+  const Vector3 pp = parent->worldPosition_, ps = parent->worldScale_;
+  const bool unitScale = IsUnit(ps);
+  if (!BothZero(pr.x, pr.y) || !(unitScale || (ps.x != 0.0f && ps.y != 0.0f && ps.z != 0.0f))) {
+    WritePose(t, pos, Quaternion(0.0f, 0.0f, qz, qw));
+    return;
+  }
+  // Both turn about z only: the local pose in plain 2D, as Transform::SetPositionAndRotation
+  // would find it (inverse parent rotation, then inverse parent scale).
+  float c = pr.w * pr.w - pr.z * pr.z, s = 2.0f * pr.w * pr.z;
+  float dx = pos.x - pp.x, dy = pos.y - pp.y;
+  Vector3 local(c * dx + s * dy, c * dy - s * dx, pos.z - pp.z);
+  if (!unitScale) local = Vector3(local.x / ps.x, local.y / ps.y, local.z / ps.z);
+  const Quaternion lq = NormalizedAboutZ(pr.w * qz - pr.z * qw, pr.w * qw + pr.z * qz);
+  t.localPosition_ = local;
+  t.localRotation_ = lq;
+  if (children) {
+    Transform::Compose(pr, pp, ps, local, lq, t.localScale_, t.worldPosition_, t.worldRotation_, t.worldScale_);
+    t.dirty_ = false;
+    MarkChildrenLeftToThem(t);
+  } else {
+    t.dirty_ = true;
   }
   t.hasChanged = false;
+}
+
+// MarkChildrenDirty for a transform the write-back just wrote, less the children it writes after
+// this one: their own writes set their flags and mark below them.
+void Physics2DWorld::MarkChildrenLeftToThem(Transform& t) {
+  for (Transform* c : t.children_) {
+    if (c->writePending_) continue;
+    c->dirty_ = true;
+    c->hasChanged = true;
+    if (!c->children_.empty()) c->MarkChildrenDirty();
+  }
 }
 
 void Physics2DWorld::WriteBack() {
   if (writeOrderStale_) SortWriteOrder();
   const size_t n = writeOrder_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Rigidbody2D* rb = writeOrder_[i];
-    if (i + 8 < n) __builtin_prefetch(writeOrder_[i + 8]);
-    if (i + 4 < n) {
-      Rigidbody2D* ahead = writeOrder_[i + 4];
-      Transform& at = ahead->transform();
-      __builtin_prefetch(&at);
-      __builtin_prefetch(&at.localRotation_, 1);  // the pose written, often the next line
-      __builtin_prefetch(&ahead->curA_, 1);
-      __builtin_prefetch(ahead->body_);
+  const bool fetch = FetchAhead();
+  size_t i = 0;
+  while (i < n) {
+    // One tree at a time, in two passes over its bodies while they are warm: first each body
+    // records its pose and is known to write or not, then they write, parents first.
+    const Transform* root = writeOrder_[i]->root_;
+    size_t end = i;
+    do {
+      Rigidbody2D* rb = writeOrder_[end];
+      if (fetch && end + 8 < n) __builtin_prefetch(writeOrder_[end + 8]);
+      if (fetch && end + 4 < n) {
+        Rigidbody2D* ahead = writeOrder_[end + 4];
+        Transform& at = ahead->transform();
+        __builtin_prefetch(&at);
+        __builtin_prefetch(&at.localRotation_, 1);  // the pose written, often the next line
+        __builtin_prefetch(&ahead->curA_, 1);
+        __builtin_prefetch(ahead->body_);
+      }
+      ++end;
+      rb->writing_ = false;
+      b2Body* b = rb->body_;
+      if (!b) continue;
+      // Nothing between the step and here reads a body's velocity, so moves finish on the way.
+      if (rb->moving_ || rb->driven_) rb->FinishMove();
+      rb->RecordPose(b->GetPosition().x, b->GetPosition().y, b->GetAngle());
+      // A body that fell asleep in this step still moved during it.
+      bool moved = rb->curX_ != rb->prevX_ || rb->curY_ != rb->prevY_ || rb->curA_ != rb->prevA_;
+      if (!moved || rb->driven_ || !b->IsEnabled() || b->GetType() == b2_staticBody) {
+        rb->driven_ = false;
+        continue;
+      }
+      rb->writing_ = true;
+      rb->transform().writePending_ = true;
+    } while (end < n && writeOrder_[end]->root_ == root);
+    for (; i < end; ++i) {
+      Rigidbody2D* rb = writeOrder_[i];
+      if (!rb->writing_) continue;
+      Transform& t = rb->transform();
+      t.writePending_ = false;
+      const float a = rb->curA_;
+      const Vector3 pos(rb->curX_, rb->curY_, rb->depthZ_);
+      // Most bodies turn about z only: build that rotation directly.
+      if (rb->planar_) WritePlanarPose(t, pos, std::sin(0.5f * a), std::cos(0.5f * a));
+      else WritePose(t, pos, b2conv::WithZAngle(t.rotation(), a));
     }
-    b2Body* b = rb->body_;
-    if (!b) continue;
-    // Nothing between the step and here reads a body's velocity, so moves finish on the way.
-    if (rb->moving_ || rb->driven_) rb->FinishMove();
-    rb->RecordPose(b->GetPosition().x, b->GetPosition().y, b->GetAngle());
-    // A body that fell asleep in this step still moved during it.
-    bool moved = rb->curX_ != rb->prevX_ || rb->curY_ != rb->prevY_ || rb->curA_ != rb->prevA_;
-    if (!moved || rb->driven_ || !b->IsEnabled() || b->GetType() == b2_staticBody) {
-      rb->driven_ = false;
-      continue;
-    }
-    Transform& t = rb->transform();
-    const float a = rb->curA_;
-    const Vector3 pos(rb->curX_, rb->curY_, rb->depthZ_);
-    // Most bodies turn about z only: build that rotation directly.
-    if (rb->planar_) WritePose(t, pos, Quaternion(0.0f, 0.0f, std::sin(0.5f * a), std::cos(0.5f * a)), true);
-    else WritePose(t, pos, b2conv::WithZAngle(t.rotation(), a), false);
   }
 }
 

@@ -16,7 +16,8 @@
 //  4. joints over their break force break;
 //  5. bodies that moved in the step (dynamic, or kinematic by velocity) write their pose back
 //     to their transforms, parents before children (only the rotation about z changes, the z
-//     position is kept), and clear hasChanged so the write is not pushed back next step;
+//     position is kept), and clear hasChanged so the write is not pushed back next step; a
+//     written parent's world pose is cached at once (its children's writes read it);
 //  6. the recorded contact events are delivered to the components (ContactBook.hpp).
 #include <memory>
 #include <unordered_map>
@@ -126,9 +127,16 @@ class Physics2DWorld final : public EngineSystem {
   ContactBook& contacts() { return *contacts_; }
 
   void SyncTransformsIn(float dt);
+  /// Whether the step's passes fetch the bodies ahead: a few hundred bodies' step data fills the
+  /// core's nearest cache, below that fetching only costs its instructions.
+  bool FetchAhead() const { return bodies_.size() >= kFetchAheadFrom; }
+  static constexpr size_t kFetchAheadFrom = 160;
   void WriteBack();
   void SortWriteOrder();
-  static void WritePose(Transform& t, const Vector3& pos, const Quaternion& q, bool planar);
+  /// A body's world pose written to its transform, in general and for a turn about z only.
+  static void WritePose(Transform& t, const Vector3& pos, const Quaternion& q);
+  static void WritePlanarPose(Transform& t, const Vector3& pos, float qz, float qw);
+  static void MarkChildrenLeftToThem(Transform& t);
   /// Room in the lists that follow the colliders (contact pairs) for what is live and expected.
   void MakeColliderRoom();
   bool LayerAllowed(int layer, LayerMask mask) const { return layer >= 0 && layer < 32 && ((mask >> layer) & 1u); }

@@ -182,6 +182,7 @@ class Rigidbody2D final : public Component {
   // A kinematic body's own velocity, given back after a step of moving or following its transform.
   bool moving_ = false;
   bool driven_ = false;  // kinematic following its moved transform this step
+  bool writing_ = false;  // writes its pose back in this step's write-back (set there)
   float keepLinX_ = 0, keepLinY_ = 0, keepAng_ = 0;
 
   // Runtime.

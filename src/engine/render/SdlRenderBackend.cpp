@@ -54,6 +54,7 @@ void SdlRenderBackend::Shutdown() {
   batchVertices_.clear();
   batchIndices_.clear();
   batchTexture_ = nullptr;
+  batchTexels_ = {};
   textCache_.Clear();
   atlas_.Destroy();
   textures_.ForEach([](Texture& t) {
@@ -114,8 +115,7 @@ void SdlRenderBackend::BeginFrame(const Color& top, const Color& bottom) {
       if (row == 0 || !(c == last))
         argb = std::uint32_t{c.a} << 24 | std::uint32_t{c.r} << 16 | std::uint32_t{c.g} << 8 | c.b;
       last = c;
-      std::uint32_t* p = raster_.pixels + static_cast<std::ptrdiff_t>(row) * raster_.pitch;
-      std::fill(p, p + raster_.width, argb);
+      SoftwareRaster::Fill(raster_.pixels + static_cast<std::ptrdiff_t>(row) * raster_.pitch, raster_.width, argb);
     }
     return;
   }
@@ -170,11 +170,13 @@ void SdlRenderBackend::DrawMesh(const Mesh& mesh, TextureId texture) {
     Texture* t = textures_.Get(texture);
     if (!t || !t->texture) return;
     tex = t->texture;
+    Submit(mesh, tex, t);
+    return;
   }
-  Submit(mesh, tex);
+  Submit(mesh, nullptr);
 }
 
-void SdlRenderBackend::Submit(const Mesh& mesh, SDL_Texture* texture) {
+void SdlRenderBackend::Submit(const Mesh& mesh, SDL_Texture* texture, const Texture* entry) {
   if (!renderer_ || mesh.indices.empty()) return;
   // SDL's software renderer blends each triangle through a temporary surface of its bounding
   // box; opaque untextured geometry is far cheaper drawn without blending, so it gets batches of
@@ -192,6 +194,9 @@ void SdlRenderBackend::Submit(const Mesh& mesh, SDL_Texture* texture) {
     Flush();
     batchTexture_ = texture;
     batchOpaque_ = opaque;
+    batchTexels_ = {};
+    if (entry && !entry->texels.empty())
+      batchTexels_ = {entry->texels.data(), entry->texelWidth, entry->texelHeight, entry->texelWidth};
   }
   int base = static_cast<int>(batchVertices_.size());
   float h = static_cast<float>(height_), bias = software_ ? 0.5f : 0.0f;
@@ -205,6 +210,16 @@ void SdlRenderBackend::Submit(const Mesh& mesh, SDL_Texture* texture) {
 }
 
 void SdlRenderBackend::Flush() {
+  if (!batchIndices_.empty() && raster_.pixels && batchTexture_ && batchTexels_.pixels) {
+    // SDL would blit these triangle by triangle through its generic per-pixel blitter.
+    FlushSdlQueue();
+    if (TexturedRaster::Triangles(raster_, batchTexels_, batchVertices_, batchIndices_)) {
+      ++submissions_;
+      batchVertices_.clear();
+      batchIndices_.clear();
+      return;
+    }
+  }
   if (!batchIndices_.empty() && raster_.pixels && !batchTexture_) {
     // The same batches SDL would get, drawn as SDL draws them, without its temporary surface
     // per blended triangle.
@@ -231,7 +246,9 @@ TextureId SdlRenderBackend::AddTexture(SDL_Texture* texture, int width, int heig
   }
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-  return textures_.Add({texture, width, height});
+  Texture entry;
+  entry.texture = texture, entry.width = width, entry.height = height;
+  return textures_.Add(std::move(entry));
 }
 
 TextureId SdlRenderBackend::CreateTexture(int width, int height, std::span<const std::uint8_t> rgba,
@@ -256,7 +273,18 @@ TextureId SdlRenderBackend::CreateTexture(int width, int height, std::span<const
     SDL_DestroyTexture(t);
     t = nullptr;
   }
-  return AddTexture(t, width, height, error);
+  TextureId id = AddTexture(t, width, height, error);
+  Texture* entry = textures_.Get(id);
+  if (entry && raster_.pixels) {
+    // Direct drawing reads the texels as SDL holds them (replicated when small).
+    entry->texelWidth = width * fx, entry->texelHeight = height * fy;
+    entry->texels.resize(static_cast<size_t>(entry->texelWidth) * static_cast<size_t>(entry->texelHeight));
+    for (size_t i = 0; i < entry->texels.size(); ++i) {
+      const std::uint8_t* p = data + i * 4;
+      entry->texels[i] = std::uint32_t{p[3]} << 24 | std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
+    }
+  }
+  return id;
 }
 
 TextureId SdlRenderBackend::LoadTexture(const std::string& path, std::string* error) {
@@ -294,6 +322,7 @@ void SdlRenderBackend::DestroyTexture(TextureId texture) {
   if (t->texture == batchTexture_) {
     Flush();
     batchTexture_ = nullptr;
+    batchTexels_ = {};
   }
   Texture gone;
   textures_.Remove(texture, gone);

@@ -3,7 +3,8 @@
 // backends. Consecutive draws with the same texture (or none) are batched into one geometry call;
 // the batch is flushed when the texture changes, before pixels are read and at the end of a frame.
 // On a software target that allows it (UseDirectRaster), untextured batches and the sky are drawn
-// into its pixels by SoftwareRaster instead, exactly as SDL would draw them.
+// into its pixels by SoftwareRaster instead, exactly as SDL would draw them, and so are the
+// textured batches TexturedRaster::Triangles draws as SDL does (upright images).
 #include <SDL.h>
 
 #include <vector>
@@ -13,6 +14,7 @@
 #include "engine/render/SoftwareRaster.hpp"
 #include "engine/render/TextLineAtlas.hpp"
 #include "engine/render/TextTextureCache.hpp"
+#include "engine/render/TexturedRaster.hpp"
 
 namespace engine {
 
@@ -62,8 +64,10 @@ class SdlRenderBackend : public RenderBackend {
   struct Texture {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;  // as created; the SDL texture may be larger (see CreateTexture)
+    std::vector<std::uint32_t> texels;  // ARGB, as SDL holds it, for direct drawing (else empty)
+    int texelWidth = 0, texelHeight = 0;
   };
-  void Submit(const Mesh& mesh, SDL_Texture* texture);
+  void Submit(const Mesh& mesh, SDL_Texture* texture, const Texture* entry = nullptr);
   void Flush();
   /// Runs SDL's queued commands, so that pixels written directly land after them.
   void FlushSdlQueue();
@@ -85,6 +89,7 @@ class SdlRenderBackend : public RenderBackend {
   std::vector<SDL_Vertex> batchVertices_;
   std::vector<int> batchIndices_;
   SDL_Texture* batchTexture_ = nullptr;
+  RasterTexture batchTexels_;  // the batch texture's texels when it has them
   bool batchOpaque_ = false;
   int submissions_ = 0;
   bool software_ = false;

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/render/TriangleSpans.hpp"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -12,14 +14,7 @@
 namespace engine {
 namespace {
 
-// Vertices are whole pixels in fixed point with one fractional bit, so pixel centres are exact.
-constexpr int kFpBits = 1;
-// Far beyond any target; keeps the edge arithmetic inside 64 bits for absurd coordinates.
-constexpr float kCoordLimit = 1 << 24;
-
-struct Point {
-  std::int64_t x, y;
-};
+using namespace raster;
 
 struct Rgba {
   std::uint32_t r, g, b, a;
@@ -33,25 +28,6 @@ bool SameColor(const SDL_Vertex& a, const SDL_Vertex& b) {
 
 std::uint32_t Argb(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a) {
   return a << 24 | r << 16 | g << 8 | b;
-}
-
-// A position truncated to a whole pixel as the software renderer does (toward zero).
-[[gnu::always_inline]] inline bool ToPoint(const SDL_Vertex& v, Point& p) {
-  if (!std::isfinite(v.position.x) || !std::isfinite(v.position.y)) return false;
-  float x = std::clamp(v.position.x, -kCoordLimit, kCoordLimit);
-  float y = std::clamp(v.position.y, -kCoordLimit, kCoordLimit);
-  p = {static_cast<std::int64_t>(static_cast<int>(x)) << kFpBits,
-       static_cast<std::int64_t>(static_cast<int>(y)) << kFpBits};
-  return true;
-}
-
-[[gnu::always_inline]] inline std::int64_t Cross(const Point& a, const Point& b, std::int64_t cx, std::int64_t cy) {
-  return (b.x - a.x) * (cy - a.y) - (b.y - a.y) * (cx - a.x);
-}
-
-bool IsTopLeft(const Point& a, const Point& b, bool clockwise) {
-  if (clockwise) return (a.y == b.y && a.x < b.x) || b.y < a.y;
-  return (a.y == b.y && b.x < a.x) || a.y < b.y;
 }
 
 // Per channel (s * a >> 8) + (d * (255 - a) >> 8); alpha the same with s = 255. Two channels
@@ -108,99 +84,37 @@ void BlendOne(std::uint32_t& dst, const Rgba& c) {
   dst = BlendSource(c).Over(dst);
 }
 
-struct IntRect {
-  std::int64_t x0, y0, x1, y1;  // half-open
-};
-
-[[gnu::always_inline]] inline IntRect Clip(IntRect r, const RasterTarget& t) {
-  r.x0 = std::max<std::int64_t>(r.x0, 0);
-  r.y0 = std::max<std::int64_t>(r.y0, 0);
-  r.x1 = std::min<std::int64_t>(r.x1, t.width);
-  r.y1 = std::min<std::int64_t>(r.y1, t.height);
-  return r;
-}
-
 void Triangle(const RasterTarget& t, const SDL_Vertex& v0, const SDL_Vertex& v1, const SDL_Vertex& v2,
               RasterBlend blend) {
-  Point d0, d1, d2;
-  if (!ToPoint(v0, d0) || !ToPoint(v1, d1) || !ToPoint(v2, d2)) return;
-  std::int64_t area = Cross(d0, d1, d2.x, d2.y);
-  if (area == 0) return;
-
-  IntRect box{std::min({d0.x, d1.x, d2.x}) >> kFpBits, std::min({d0.y, d1.y, d2.y}) >> kFpBits, 0, 0};
-  box.x1 = box.x0 + ((std::max({d0.x, d1.x, d2.x}) - std::min({d0.x, d1.x, d2.x})) >> kFpBits);
-  box.y1 = box.y0 + ((std::max({d0.y, d1.y, d2.y}) - std::min({d0.y, d1.y, d2.y})) >> kFpBits);
-  box = Clip(box, t);
-  if (box.x0 >= box.x1 || box.y0 >= box.y1) return;
-
-  bool clockwise = area > 0;
-  std::int64_t sign = clockwise ? 1 : -1;
-  area = std::abs(area);
-  // Edge functions step per pixel (x) and per row (y); start at the first pixel's centre.
-  std::int64_t w0dx = sign * ((d1.y - d2.y) << kFpBits), w1dx = sign * ((d2.y - d0.y) << kFpBits),
-               w2dx = sign * ((d0.y - d1.y) << kFpBits);
-  std::int64_t w0dy = sign * ((d2.x - d1.x) << kFpBits), w1dy = sign * ((d0.x - d2.x) << kFpBits),
-               w2dy = sign * ((d1.x - d0.x) << kFpBits);
-  std::int64_t px = (box.x0 << kFpBits) + (1 << kFpBits) / 2, py = (box.y0 << kFpBits) + (1 << kFpBits) / 2;
-  std::int64_t w0row = sign * Cross(d1, d2, px, py), w1row = sign * Cross(d2, d0, px, py),
-               w2row = sign * Cross(d0, d1, px, py);
-  // Top-left rule: a pixel centre exactly on an edge belongs to the triangle only on a top or left
-  // edge, so two triangles sharing an edge cover each pixel once.
-  std::int64_t b0 = IsTopLeft(d1, d2, clockwise) ? 0 : -1, b1 = IsTopLeft(d2, d0, clockwise) ? 0 : -1,
-               b2 = IsTopLeft(d0, d1, clockwise) ? 0 : -1;
-
+  TriangleEdges e;
+  if (!e.Setup(t, v0, v1, v2)) return;
   Rgba c0 = ColorOf(v0), c1 = ColorOf(v1), c2 = ColorOf(v2);
   bool uniform = SameColor(v0, v1) && SameColor(v1, v2);
   bool blended = blend == RasterBlend::Blend;
   if (blended && uniform && c0.a == 0) return;
-  BlendSource flat(c0);
-  std::uint32_t flatWrite = Argb(c0.r, c0.g, c0.b, blended ? 255u : c0.a);
-  bool flatCopy = !blended || c0.a == 255;
-
-  // Colours are (w0 * c0 + w1 * c1 + w2 * c2) / area, truncated; the weights are never
-  // negative inside, so 32-bit division serves whenever the numerators fit.
-  const bool narrow = area <= 0x7fffffff / 255;
-  const std::int64_t n = box.x1 - box.x0;
-  for (std::int64_t y = box.y0; y < box.y1; ++y, w0row += w0dy, w1row += w1dy, w2row += w2dy) {
-    std::uint32_t* row = t.pixels + y * t.pitch;
-    // The covered pixels of a row are one run (each edge function is linear along it): find its
-    // ends by division on wide boxes, by stepping on narrow ones.
-    std::int64_t x = box.x0, xEnd = box.x1;
-    if (n > 16) {
-      auto limit = [&](std::int64_t w, std::int64_t dx, std::int64_t bias) {
-        std::int64_t v = w + bias;  // covered where v + k * dx >= 0, k pixels from box.x0
-        if (dx == 0) {
-          if (v < 0) xEnd = x;
-        } else if (dx > 0) {
-          if (v < 0) x = std::max(x, box.x0 + std::min((-v + dx - 1) / dx, n));
-        } else {
-          xEnd = std::min(xEnd, v < 0 ? box.x0 : box.x0 + std::min(v / -dx + 1, n));
-        }
-      };
-      limit(w0row, w0dx, b0);
-      limit(w1row, w1dx, b1);
-      limit(w2row, w2dx, b2);
-    } else {
-      std::int64_t w0 = w0row + b0, w1 = w1row + b1, w2 = w2row + b2;
-      while (x < xEnd && (w0 < 0 || w1 < 0 || w2 < 0)) ++x, w0 += w0dx, w1 += w1dx, w2 += w2dx;
-      std::int64_t e = x;
-      while (e < xEnd && w0 >= 0 && w1 >= 0 && w2 >= 0) ++e, w0 += w0dx, w1 += w1dx, w2 += w2dx;
-      xEnd = e;
-    }
-    if (x >= xEnd) continue;
-    if (uniform) {
+  if (uniform) {
+    BlendSource flat(c0);
+    std::uint32_t flatWrite = Argb(c0.r, c0.g, c0.b, blended ? 255u : c0.a);
+    bool flatCopy = !blended || c0.a == 255;
+    e.ForEachSpan([&](std::int64_t y, std::int64_t x, std::int64_t xEnd, std::int64_t, std::int64_t, std::int64_t) {
+      std::uint32_t* row = t.pixels + y * t.pitch;
       if (flatCopy)
-        std::fill(row + x, row + xEnd, flatWrite);
+        SoftwareRaster::Fill(row + x, xEnd - x, flatWrite);
       else
         BlendSpan<false>(row + x, xEnd - x, flat.src, flat.inv);
-      continue;
-    }
-    std::int64_t skip = x - box.x0;
-    std::int64_t w0 = w0row + skip * w0dx, w1 = w1row + skip * w1dx, w2 = w2row + skip * w2dx;
+    });
+    return;
+  }
+  // Colours are (w0 * c0 + w1 * c1 + w2 * c2) / area, truncated; the weights are never
+  // negative inside, so 32-bit division serves whenever the numerators fit.
+  const std::int64_t area = e.area;
+  const bool narrow = area <= 0x7fffffff / 255;
+  const std::int64_t dr = e.w0dx * c0.r + e.w1dx * c1.r + e.w2dx * c2.r, dg = e.w0dx * c0.g + e.w1dx * c1.g + e.w2dx * c2.g,
+                     db = e.w0dx * c0.b + e.w1dx * c1.b + e.w2dx * c2.b, da = e.w0dx * c0.a + e.w1dx * c1.a + e.w2dx * c2.a;
+  e.ForEachSpan([&](std::int64_t y, std::int64_t x, std::int64_t xEnd, std::int64_t w0, std::int64_t w1, std::int64_t w2) {
+    std::uint32_t* row = t.pixels + y * t.pitch;
     std::int64_t nr = w0 * c0.r + w1 * c1.r + w2 * c2.r, ng = w0 * c0.g + w1 * c1.g + w2 * c2.g,
                  nb = w0 * c0.b + w1 * c1.b + w2 * c2.b, na = w0 * c0.a + w1 * c1.a + w2 * c2.a;
-    const std::int64_t dr = w0dx * c0.r + w1dx * c1.r + w2dx * c2.r, dg = w0dx * c0.g + w1dx * c1.g + w2dx * c2.g,
-                       db = w0dx * c0.b + w1dx * c1.b + w2dx * c2.b, da = w0dx * c0.a + w1dx * c1.a + w2dx * c2.a;
     for (std::int64_t i = x; i < xEnd; ++i, nr += dr, ng += dg, nb += db, na += da) {
       Rgba c;
       if (narrow) {
@@ -216,7 +130,7 @@ void Triangle(const RasterTarget& t, const SDL_Vertex& v0, const SDL_Vertex& v1,
       else
         row[i] = Argb(c.r, c.g, c.b, c.a);
     }
-  }
+  });
 }
 
 // A uniform quad from its top-left corner a to its bottom-right corner b, as SDL_RenderFillRectF
@@ -231,7 +145,7 @@ void Rect(const RasterTarget& t, const SDL_Vertex& a, const SDL_Vertex& b) {
   Rgba c = ColorOf(a);
   if (c.a == 255) {
     std::uint32_t v = Argb(c.r, c.g, c.b, 255);
-    for (std::int64_t yy = r.y0; yy < r.y1; ++yy) std::fill(t.pixels + yy * t.pitch + r.x0, t.pixels + yy * t.pitch + r.x1, v);
+    for (std::int64_t yy = r.y0; yy < r.y1; ++yy) SoftwareRaster::Fill(t.pixels + yy * t.pitch + r.x0, r.x1 - r.x0, v);
     return;
   }
   // Filled rectangles blend with premultiplied colour and division by 255: per channel
@@ -247,6 +161,69 @@ bool SamePosition(const SDL_Vertex& a, const SDL_Vertex& b, int ax, int bx) {
 }
 
 }  // namespace
+
+namespace raster {
+
+bool PairsAsRect(std::span<const SDL_Vertex> vertices, const int prev[3], int k0, int k1, int k2, int& A, int& B) {
+  // A triangle and the one before it (sharing two vertices) that SDL fills as one rectangle.
+  int shared = 0;
+  for (int j = 0; j < 3; ++j) shared += (prev[j] == k0 || prev[j] == k1 || prev[j] == k2) ? 1 : 0;
+  bool quad = shared == 2;
+  if (quad) {
+    // Cheap refusals first: a right-angled corner needs two vertices on one column, and the
+    // colours must be uniform.
+    const SDL_Vertex &p0 = vertices[k0], &p1 = vertices[k1], &p2 = vertices[k2];
+    quad = (p0.position.x == p1.position.x || p1.position.x == p2.position.x || p0.position.x == p2.position.x) &&
+           SameColor(p0, p1) && SameColor(p1, p2);
+  }
+  int C = -1;
+  if (quad) {
+    auto dist = [&](int a, int b) {
+      float dx = vertices[a].position.x - vertices[b].position.x, dy = vertices[a].position.y - vertices[b].position.y;
+      return dx * dx + dy * dy;
+    };
+    float e0 = dist(k1, k2), e1 = dist(k0, k2), e2 = dist(k0, k1);
+    // SDL's own test, which we must repeat exactly, right or wrong: the longest side is taken
+    // for the diagonal (ties to the later sides), and the pair for a rectangle when this
+    // triangle's third corner and the previous triangle's first vertex off the diagonal both
+    // make axis-aligned right angles with it and the colours are uniform.
+    if (e0 > e1 && e0 > e2) {
+      A = k1, B = k2, C = k0;
+    } else if (e1 > e0 && e1 > e2) {
+      A = k0, B = k2, C = k1;
+    } else {
+      A = k0, B = k1, C = k2;
+    }
+    int C2 = -1;
+    for (int j = 2; j >= 0; --j)
+      if (prev[j] != A && prev[j] != B) C2 = prev[j];
+    const SDL_Vertex &a = vertices[A], &b = vertices[B], &c = vertices[C], &c2 = vertices[C2];
+    auto corner = [&](const SDL_Vertex& q) {
+      return (SamePosition(a, q, 0, 0) && SamePosition(b, q, 1, 1)) || (SamePosition(a, q, 1, 1) && SamePosition(b, q, 0, 0));
+    };
+    quad = SameColor(a, b) && SameColor(a, c) && SameColor(a, c2) && corner(c) && corner(c2);
+    // Only a quad split from its top-left to its bottom-right corner is taken for a rectangle.
+    float dx = b.position.x - a.position.x, dy = b.position.y - a.position.y;
+    quad = quad && !((dx > 0 && dy < 0) || (dx < 0 && dy > 0));
+    if (quad && dx < 0) std::swap(A, B);
+  }
+  return quad;
+}
+
+}  // namespace raster
+
+void SoftwareRaster::Fill(std::uint32_t* p, std::ptrdiff_t count, std::uint32_t value) {
+  std::ptrdiff_t i = 0;
+#if defined(__SSE2__)
+  const __m128i v = _mm_set1_epi32(static_cast<int>(value));
+  for (; i + 8 <= count; i += 8) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), v);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i + 4), v);
+  }
+  if (i + 4 <= count) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), v), i += 4;
+#endif
+  for (; i < count; ++i) p[i] = value;
+}
 
 std::uint32_t SoftwareRaster::BlendPixel(std::uint32_t src, std::uint32_t dst) {
   BlendOne(dst, {src >> 16 & 255u, src >> 8 & 255u, src & 255u, src >> 24});
@@ -266,47 +243,8 @@ void SoftwareRaster::Geometry(const RasterTarget& target, std::span<const SDL_Ve
   for (size_t i = 0; i + 2 < indices.size(); i += 3) {
     int k0 = indices[i], k1 = indices[i + 1], k2 = indices[i + 2];
     if (k0 < 0 || k1 < 0 || k2 < 0 || k0 >= count || k1 >= count || k2 >= count) break;
-    int shared = 0;
-    for (int p : prev) shared += (p == k0 || p == k1 || p == k2) ? 1 : 0;
-    bool quad = shared == 2;
-    if (quad) {
-      // Cheap refusals first: a right-angled corner needs two vertices on one column, and the
-      // colours must be uniform.
-      const SDL_Vertex &p0 = vertices[k0], &p1 = vertices[k1], &p2 = vertices[k2];
-      quad = (p0.position.x == p1.position.x || p1.position.x == p2.position.x || p0.position.x == p2.position.x) &&
-             SameColor(p0, p1) && SameColor(p1, p2);
-    }
-    int A = -1, B = -1, C = -1;
-    if (quad) {
-      auto dist = [&](int a, int b) {
-        float dx = vertices[a].position.x - vertices[b].position.x, dy = vertices[a].position.y - vertices[b].position.y;
-        return dx * dx + dy * dy;
-      };
-      float e0 = dist(k1, k2), e1 = dist(k0, k2), e2 = dist(k0, k1);
-      // SDL's own test, which we must repeat exactly, right or wrong: the longest side is taken
-      // for the diagonal (ties to the later sides), and the pair for a rectangle when this
-      // triangle's third corner and the previous triangle's first vertex off the diagonal both
-      // make axis-aligned right angles with it and the colours are uniform.
-      if (e0 > e1 && e0 > e2) {
-        A = k1, B = k2, C = k0;
-      } else if (e1 > e0 && e1 > e2) {
-        A = k0, B = k2, C = k1;
-      } else {
-        A = k0, B = k1, C = k2;
-      }
-      int C2 = -1;
-      for (int j = 2; j >= 0; --j)
-        if (prev[j] != A && prev[j] != B) C2 = prev[j];
-      const SDL_Vertex &a = vertices[A], &b = vertices[B], &c = vertices[C], &c2 = vertices[C2];
-      auto corner = [&](const SDL_Vertex& q) {
-        return (SamePosition(a, q, 0, 0) && SamePosition(b, q, 1, 1)) || (SamePosition(a, q, 1, 1) && SamePosition(b, q, 0, 0));
-      };
-      quad = SameColor(a, b) && SameColor(a, c) && SameColor(a, c2) && corner(c) && corner(c2);
-      // Only a quad split from its top-left to its bottom-right corner is taken for a rectangle.
-      float dx = b.position.x - a.position.x, dy = b.position.y - a.position.y;
-      quad = quad && !((dx > 0 && dy < 0) || (dx < 0 && dy > 0));
-      if (quad && dx < 0) std::swap(A, B);
-    }
+    int A = -1, B = -1;
+    bool quad = PairsAsRect(vertices, prev, k0, k1, k2, A, B);
     if (quad) {
       // SDL fills these blended whatever the draw mode, and draws the rest of the batch blended
       // too; with opaque colours that is the same as writing them.

@@ -6,6 +6,7 @@
 // (several heap blocks a triangle); here nothing is allocated and nothing is copied twice.
 #include <SDL.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -32,6 +33,9 @@ class SoftwareRaster {
   /// Whether this SDL blends a surface onto an ARGB8888 surface with the arithmetic Geometry uses
   /// (SDL picks its blitter by CPU). Checked once by blitting a few thousand colour pairs.
   static bool BlendMatchesSdl();
+
+  /// `count` pixels set to `value`, 16 bytes a store (std::fill stays one pixel a store here).
+  static void Fill(std::uint32_t* pixels, std::ptrdiff_t count, std::uint32_t value);
 
   /// One source pixel over one destination pixel as SDL's blended surface blit does it.
   static std::uint32_t BlendPixel(std::uint32_t src, std::uint32_t dst);

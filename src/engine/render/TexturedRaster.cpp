@@ -9,12 +9,6 @@ namespace {
 // Far beyond any target; a placement further out is not drawn.
 constexpr float kCoordLimit = 1 << 24;
 
-struct Texel {
-  std::uint32_t a, r, g, b;
-};
-
-Texel Split(std::uint32_t p) { return {p >> 24, p >> 16 & 255u, p >> 8 & 255u, p & 255u}; }
-
 std::uint32_t Lerp256(std::uint32_t p, std::uint32_t q, std::uint32_t w) {
   // Two channels at a time in 16-bit lanes: p * (256 - w) + q * w stays below 65536 * 256.
   std::uint32_t rb = ((p & 0x00ff00ffu) * (256u - w) + (q & 0x00ff00ffu) * w) >> 8 & 0x00ff00ffu;
@@ -49,16 +43,8 @@ TexturePlacement TexturePlacement::ShiftedTexels(float du, float dv) const {
 
 std::uint32_t TexturedRaster::BlendModulated(std::uint32_t src, std::uint32_t dst, SDL_Color mod) {
   if (mod.r == 255 && mod.g == 255 && mod.b == 255 && mod.a == 255) return SoftwareRaster::BlendPixel(src, dst);
-  // Without a mod SDL picks its fast alpha blitter (BlendPixel); with one, its generic blitter:
-  // modulate, premultiply and blend, each a division by 255.
-  Texel s = Split(src), d = Split(dst);
-  s.r = s.r * mod.r / 255u, s.g = s.g * mod.g / 255u, s.b = s.b * mod.b / 255u;
-  s.a = s.a * mod.a / 255u;
-  if (s.a < 255) s.r = s.r * s.a / 255u, s.g = s.g * s.a / 255u, s.b = s.b * s.a / 255u;
-  std::uint32_t inv = 255u - s.a;
-  d.r = s.r + inv * d.r / 255u, d.g = s.g + inv * d.g / 255u, d.b = s.b + inv * d.b / 255u;
-  d.a = s.a + inv * d.a / 255u;
-  return d.a << 24 | d.r << 16 | d.g << 8 | d.b;
+  // Without a mod SDL picks its fast alpha blitter (BlendPixel); with one, its generic blitter.
+  return BlendGeneric(src, dst, mod);
 }
 
 void TexturedRaster::Quad(const RasterTarget& target, const RasterTexture& texture, const TexturePlacement& p,

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <span>
 
 #include "engine/render/SoftwareRaster.hpp"
 
@@ -52,6 +53,27 @@ class TexturedRaster {
 
   /// One texel (straight alpha) times `mod` over one target pixel, as SDL's blended blit does it.
   static std::uint32_t BlendModulated(std::uint32_t src, std::uint32_t dst, SDL_Color mod);
+  /// The same through SDL's generic blitter (modulate, premultiply, blend by /255) even when
+  /// `mod` is white, as its textured triangles are blended.
+  static std::uint32_t BlendGeneric(std::uint32_t src, std::uint32_t dst, SDL_Color mod) {
+    // Modulate, premultiply and blend, each a division by 255.
+    std::uint32_t sa = src >> 24, sr = src >> 16 & 255u, sg = src >> 8 & 255u, sb = src & 255u;
+    sr = sr * mod.r / 255u, sg = sg * mod.g / 255u, sb = sb * mod.b / 255u, sa = sa * mod.a / 255u;
+    if (sa < 255) sr = sr * sa / 255u, sg = sg * sa / 255u, sb = sb * sa / 255u;
+    const std::uint32_t inv = 255u - sa;
+    const std::uint32_t r = sr + inv * (dst >> 16 & 255u) / 255u, g = sg + inv * (dst >> 8 & 255u) / 255u;
+    const std::uint32_t b = sb + inv * (dst & 255u) / 255u, a = sa + inv * (dst >> 24) / 255u;
+    return a << 24 | r << 16 | g << 8 | b;
+  }
+
+  /// A batch of textured triangles as SDL_RenderGeometry draws it on the software renderer with a
+  /// blended texture (`texture` as SDL holds it), for the batches SDL draws triangle by triangle
+  /// with each corner on a corner of the texture (coordinates 0 or 1) and one colour a triangle,
+  /// such as upright images split along their rising diagonal. Any other batch (a pair SDL copies
+  /// as a rectangle, other texture coordinates, mixed colours, a bad index) draws nothing and
+  /// returns false, for SDL to draw.
+  static bool Triangles(const RasterTarget& target, const RasterTexture& texture, std::span<const SDL_Vertex> vertices,
+                        std::span<const int> indices);
 };
 
 }  // namespace engine

@@ -4,7 +4,9 @@
 #include <box2d/b2_body.h>
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/physics2d/Collision2D.hpp"
 #include "engine/physics2d/Physics2DTestWorld.hpp"
@@ -94,6 +96,90 @@ TEST(Physics2DStep, WrittenLocalPoseEqualsTheTransformsOwnMaths) {
       EXPECT_EQ(got.localRotation().z, want.localRotation().z);
       EXPECT_EQ(got.localRotation().w, want.localRotation().w);
     }
+  }
+}
+
+// A written body with children gets its world pose filled by the write-back; it must hold the
+// bits the transform's own lazy maths gives, under turned and scaled parents and at the top.
+TEST(Physics2DStep, WorldPoseFilledByTheWriteBackEqualsTheRecomputedOne) {
+  struct Case {
+    bool underHolder;
+    float holderDegrees;
+    Vector3 holderScale;
+    Vector3 bodyScale;
+  };
+  const Case cases[] = {{false, 0, {1, 1, 1}, {1, 1, 1}},      {false, 0, {1, 1, 1}, {2, 0.5f, 1}},
+                        {true, 0, {1, 1, 1}, {1, 1, 1}},       {true, 30, {1, 1, 1}, {1, 1, 1}},
+                        {true, 180, {1, 1, 1}, {-1, 1, 1}},    {true, -90, {2, 1, 1}, {1, 1, 1}},
+                        {true, 45, {-1, 1, 1}, {1, 3, 1}},     {true, 10, {0.5f, 0.5f, 1}, {1, 1, 1}},
+                        {true, 0, {1, 1, 3}, {1, 1, 2}},       {true, 200, {2, 0.5f, 1}, {0.25f, 4, 1}}};
+  auto same = [](float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "holder " << c.underHolder << " at " << c.holderDegrees << " deg, scale "
+                                    << c.holderScale.x << "," << c.holderScale.y << " body scale " << c.bodyScale.x);
+    PhysicsTestWorld w;
+    SceneObject* holder = w.At("holder", {1, 2});
+    holder->transform().SetRotation(Quaternion::Euler(0, 0, c.holderDegrees));
+    holder->transform().SetLocalScale(c.holderScale);
+    Rigidbody2D* rb = FreeBox(w, "body", {3, 1});
+    if (c.underHolder) rb->transform().SetParent(&holder->transform());
+    rb->transform().SetLocalScale(c.bodyScale);
+    Rigidbody2D* limb = FreeBox(w, "limb", {4, 1});  // a body child: written after, reads the cache
+    limb->transform().SetParent(&rb->transform());
+    SceneObject* sprite = w.Create("sprite", &rb->transform());  // no body: only marked
+    sprite->transform().SetLocalPosition({0.5f, -0.25f, 0});
+    rb->SetVelocity({1.5f, -0.7f});
+    rb->SetAngularVelocity(73);
+    limb->SetAngularVelocity(-40);
+    for (int i = 0; i < 4; ++i) {
+      w.Frames(1);
+      Transform& t = rb->transform();
+      const Vector3 p = t.position(), s = t.lossyScale();
+      const Quaternion q = t.rotation();
+      const Vector3 sp = sprite->transform().position();
+      EXPECT_TRUE(sprite->transform().hasChanged);
+      t.SetLocalScale(t.localScale());  // the same pose, worked out again
+      const Vector3 p2 = t.position(), s2 = t.lossyScale();
+      const Quaternion q2 = t.rotation();
+      EXPECT_TRUE(same(p.x, p2.x) && same(p.y, p2.y) && same(p.z, p2.z)) << "step " << i;
+      EXPECT_TRUE(same(q.x, q2.x) && same(q.y, q2.y) && same(q.z, q2.z) && same(q.w, q2.w)) << "step " << i;
+      EXPECT_TRUE(same(s.x, s2.x) && same(s.y, s2.y) && same(s.z, s2.z)) << "step " << i;
+      const Vector3 sp2 = sprite->transform().position();
+      EXPECT_TRUE(same(sp.x, sp2.x) && same(sp.y, sp2.y)) << "step " << i;
+      t.hasChanged = false;  // as the write left it, so the next step does not push it
+      ExpectTransformOnBody(limb);
+    }
+  }
+}
+
+// A parent's write leaves the bodies written after it to their own writes; anything between that
+// does not write (a kinematic body standing still, a plain object) is still marked for them.
+TEST(Physics2DStep, BodiesBelowAStillBodyFollowTheirWrittenAncestor) {
+  PhysicsTestWorld w;
+  Rigidbody2D* top = FreeBox(w, "top", {0, 0});
+  Rigidbody2D* still = FreeBox(w, "still", {1, 0});
+  still->SetBodyType(RigidbodyType2D::Kinematic);
+  still->transform().SetParent(&top->transform());
+  SceneObject* plain = w.Create("plain", &still->transform());
+  plain->transform().SetLocalPosition({0.5f, 0.5f, 0});
+  Rigidbody2D* low = FreeBox(w, "low", {2, 1});
+  low->transform().SetParent(&plain->transform());
+  SceneObject* tip = w.Create("tip", &low->transform());
+  tip->transform().SetLocalPosition({0.25f, 0, 0});
+  top->SetVelocity({1, 0.5f});
+  top->SetAngularVelocity(60);
+  low->SetVelocity({-0.5f, 1});
+  low->SetAngularVelocity(-30);
+  for (int i = 0; i < 5; ++i) {
+    w.Frames(1);
+    SCOPED_TRACE(testing::Message() << "step " << i);
+    ExpectTransformOnBody(top);
+    ExpectTransformOnBody(low);
+    EXPECT_TRUE(tip->transform().hasChanged);
+    EXPECT_TRUE(plain->transform().hasChanged);
+    const Vector3 want = low->transform().TransformPoint({0.25f, 0, 0});
+    EXPECT_NEAR(tip->transform().position().x, want.x, 1e-5f);
+    EXPECT_NEAR(tip->transform().position().y, want.y, 1e-5f);
   }
 }
 

@@ -108,6 +108,50 @@ TEST_F(Raster, RandomTrianglesMatchSdlPixelForPixel) {
   }
 }
 
+TEST_F(Raster, NarrowTrianglesMatchSdl) {
+  // Boxes up to 16 pixels wide are tested sixteen pixels at a time; wider ones, and narrow ones
+  // with a vertex far off the target, take the other paths. Each case is drawn alone and as a
+  // fan of four around its centre (shared edges: every pixel once), opaque and blended.
+  struct Case {
+    const char* what;
+    float x0, y0, x1, y1, x2, y2;
+  };
+  const Case cases[] = {
+      {"one pixel", 10.2f, 10.1f, 11.4f, 10.3f, 10.6f, 11.5f},
+      {"sliver", 20.0f, 2.0f, 21.0f, 60.0f, 20.4f, 61.0f},
+      {"four wide", 30.5f, 5.5f, 34.5f, 9.5f, 30.5f, 20.5f},
+      {"sixteen wide", 40.0f, 10.0f, 56.0f, 14.0f, 44.0f, 30.0f},
+      {"seventeen wide", 40.0f, 30.0f, 57.0f, 34.0f, 44.0f, 50.0f},
+      {"clipped left", -5.0f, 5.0f, 7.0f, 9.0f, -2.0f, 20.0f},
+      {"clipped right", 88.0f, 40.0f, 101.0f, 44.0f, 90.0f, 63.9f},
+      {"clipped bottom", 60.0f, 58.0f, 70.0f, 70.0f, 64.0f, 80.0f},
+      {"off the target", 120.0f, 5.0f, 130.0f, 9.0f, 125.0f, 20.0f},
+      {"far vertex, narrow on the target", 2.0f, 3.0f, 12.0f, 5.0f, 9000.0f, -20000.0f},
+      {"whole-pixel edges", 64.0f, 4.0f, 72.0f, 4.0f, 64.0f, 12.0f},
+  };
+  std::mt19937 rng(41);
+  for (RasterBlend blend : {RasterBlend::None, RasterBlend::Blend}) {
+    for (const Case& k : cases) {
+      SDL_Color c{static_cast<Uint8>(rng()), static_cast<Uint8>(rng()), static_cast<Uint8>(rng()), 160};
+      SDL_Color g{static_cast<Uint8>(rng()), 40, 200, 255};
+      for (int round = 0; round < 2; ++round) {
+        Background(static_cast<std::uint32_t>(300 + round));
+        const SDL_Color second = round == 0 ? c : g;  // flat, then shaded
+        std::vector<SDL_Vertex> v{V(k.x0, k.y0, c), V(k.x1, k.y1, second), V(k.x2, k.y2, c)};
+        Draw(v, {0, 1, 2}, blend);
+        ASSERT_TRUE(SameAsSdl()) << k.what << (round ? " shaded" : " flat")
+                                 << (blend == RasterBlend::Blend ? " blended" : " opaque");
+        // A fan around the centre: three triangles sharing edges.
+        Background(static_cast<std::uint32_t>(400 + round));
+        v.push_back(V((k.x0 + k.x1 + k.x2) / 3.0f, (k.y0 + k.y1 + k.y2) / 3.0f, c));
+        Draw(v, {3, 0, 1, 3, 1, 2, 3, 2, 0}, blend);
+        ASSERT_TRUE(SameAsSdl()) << k.what << " fan" << (round ? " shaded" : " flat")
+                                 << (blend == RasterBlend::Blend ? " blended" : " opaque");
+      }
+    }
+  }
+}
+
 TEST_F(Raster, MeshesOnAGridMatchSdl) {
   // Few positions and colours, random indices: many neighbouring triangles share vertices and
   // sides, and many pairs look like rectangles to SDL, right or wrong.
