@@ -169,8 +169,7 @@ TTF_Font* FontLibrary::Font(int set, bool bold, int pixelSize, int outline, std:
     it->second.lastUse = useClock_;
     return it->second.font;
   }
-  Face* face = LocateFace(set, bold, error);
-  if (!face) return nullptr;
+  if (!LocateFace(set, bold, error)) return nullptr;
 
   if (static_cast<int>(fonts_.size()) >= kMaxOpenFonts) {
     auto oldest = std::min_element(fonts_.begin(), fonts_.end(),
@@ -178,6 +177,20 @@ TTF_Font* FontLibrary::Font(int set, bool bold, int pixelSize, int outline, std:
     TTF_CloseFont(oldest->second.font);
     fonts_.erase(oldest);
   }
+  TTF_Font* font = OpenUncached(set, bold, pixelSize, outline, error);
+  if (font) fonts_.emplace(key, OpenFont{font, useClock_});
+  return font;
+}
+
+TTF_Font* FontLibrary::OpenUncached(int set, bool bold, int pixelSize, int outline, std::string* error) {
+  if (!ttfReady_) {
+    SetError(error, ttfError_);
+    return nullptr;
+  }
+  pixelSize = std::clamp(pixelSize, 1, 0xFFFF);
+  outline = std::clamp(outline, 0, 0x7FFF);
+  Face* face = LocateFace(set, bold, error);
+  if (!face) return nullptr;
   // freesrc = 1 closes the RWops with the font; the bytes themselves stay owned by the face.
   SDL_RWops* rw = SDL_RWFromConstMem(face->bytes.data(), static_cast<int>(face->bytes.size()));
   TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
@@ -187,7 +200,6 @@ TTF_Font* FontLibrary::Font(int set, bool bold, int pixelSize, int outline, std:
   }
   TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
   if (outline > 0) TTF_SetFontOutline(font, outline);
-  fonts_.emplace(key, OpenFont{font, useClock_});
   return font;
 }
 

@@ -27,7 +27,9 @@ class FontLibrary {
  public:
   static constexpr int kDefaultSet = 0;      ///< DejaVu Sans
   static constexpr int kLiberationSans = 1;  ///< Liberation Sans
-  static constexpr int kMaxOpenFonts = 96;
+  /// An open font with its glyph cache holds a quarter of a megabyte; lines drawn from glyph
+  /// strikes need none, so only lines drawn whole (titles, shadows) keep fonts open.
+  static constexpr int kMaxOpenFonts = 32;
 
   /// DejaVu Sans then Liberation Sans, in the order of the constants above.
   static std::vector<FontSetInfo> StandardSets();
@@ -49,6 +51,10 @@ class FontLibrary {
   /// Cached font; null with a message for a bad set, a missing face or a failed open. The font
   /// stays valid until kMaxOpenFonts other fonts have been asked for since its last use.
   TTF_Font* Font(int set, bool bold, int pixelSize, int outline = 0, std::string* error = nullptr);
+
+  /// A font of the caller's own, outside the cache (close it with TTF_CloseFont before the
+  /// library goes): for a one-off use whose glyph cache should not stay open. Null as Font().
+  TTF_Font* OpenUncached(int set, bool bold, int pixelSize, int outline = 0, std::string* error = nullptr);
 
   /// The face file's bytes (read on first use), for code that shapes with the same face; empty
   /// when it cannot be found. They live as long as the library.

@@ -8,8 +8,10 @@
 #include <hb.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 
 #include "engine/render/TextFormat.hpp"
 
@@ -31,6 +33,8 @@ std::uint32_t NextCodePoint(std::string_view s, std::size_t& i) {
   return c;
 }
 
+std::atomic<bool> gMadeInSlices{false};
+
 int DerivedOutline(int pixelSize) {
   TextFormat f;
   f.size = static_cast<float>(pixelSize);
@@ -40,11 +44,9 @@ int DerivedOutline(int pixelSize) {
 }  // namespace
 
 struct GlyphStrikes::Shaper {
-  FT_Face face = nullptr;
-  hb_font_t* font = nullptr;
+  hb_font_t* font = nullptr;  // owns its FreeType face, made from the family's face bytes
   ~Shaper() {
     if (font) hb_font_destroy(font);
-    if (face) FT_Done_Face(face);
   }
 };
 
@@ -55,6 +57,10 @@ struct GlyphStrikes::Family {
   std::vector<Strike*> fill[2], outline[2];  // by pixel size within the range: numbers, text
   std::vector<Strike*> others;               // sizes and outlines outside the range
   std::vector<Shaper*> shapers;        // by pixel size
+  hb_face_t* face = nullptr;           // the face's tables, read in place, shared by every size
+  ~Family() {
+    if (face) hb_face_destroy(face);
+  }
 };
 
 struct GlyphStrikes::Strike {
@@ -72,18 +78,18 @@ GlyphStrikes::GlyphStrikes(FontLibrary& fonts, std::string_view numbers, std::st
     : fonts_(fonts), numbers_(numbers), text_(text) {
   for (char c : numbers_) inNumbers_[static_cast<unsigned char>(c) & 0x7F] = true;
   for (char c : text_) inText_[static_cast<unsigned char>(c) & 0x7F] = true;
-  FT_Library lib = nullptr;
-  if (FT_Init_FreeType(&lib) == 0) library_ = lib;
   buffer_ = hb_buffer_create();
-  hb_buffer_pre_allocate(static_cast<hb_buffer_t*>(buffer_), 256);
+  ready_ = hb_buffer_pre_allocate(static_cast<hb_buffer_t*>(buffer_), 256);
   placed_.reserve(256);
 }
 
 GlyphStrikes::~GlyphStrikes() {
-  shapers_.clear();  // faces before their library
+  shapers_.clear();
   hb_buffer_destroy(static_cast<hb_buffer_t*>(buffer_));
-  if (library_) FT_Done_FreeType(static_cast<FT_Library>(library_));
 }
+
+void GlyphStrikes::MakeInSlices(bool on) { gMadeInSlices.store(on, std::memory_order_relaxed); }
+bool GlyphStrikes::MadeInSlices() { return gMadeInSlices.load(std::memory_order_relaxed); }
 
 bool GlyphStrikes::AllIn(const std::array<bool, 128>& set, std::string_view line) {
   for (char c : line)
@@ -135,16 +141,24 @@ const GlyphStrikes::Strike* GlyphStrikes::ReadyStrike(int set, bool bold, int px
 GlyphStrikes::Shaper* GlyphStrikes::ShaperFor(int set, bool bold, int px) {
   Family& family = FamilyOf(set, bold);
   Shaper*& slot = family.shapers[static_cast<std::size_t>(std::clamp(px, 1, 512))];
-  if (slot || !library_) return slot;
+  if (slot || !ready_) return slot;
   std::span<const std::uint8_t> bytes = fonts_.FaceBytes(set, bold);
   if (bytes.empty()) return nullptr;
+  if (!family.face) {
+    // One set of tables for all sizes: a font made from a FreeType face copies the tables it
+    // shapes with (GSUB, GPOS, ...) into each size's own face, about 40 kB a size.
+    hb_blob_t* blob = hb_blob_create(reinterpret_cast<const char*>(bytes.data()), static_cast<unsigned>(bytes.size()),
+                                     HB_MEMORY_MODE_READONLY, nullptr, nullptr);
+    family.face = hb_face_create(blob, 0);
+    hb_blob_destroy(blob);
+  }
   auto shaper = std::make_unique<Shaper>();
-  if (FT_New_Memory_Face(static_cast<FT_Library>(library_), bytes.data(), static_cast<FT_Long>(bytes.size()), 0,
-                         &shaper->face) != 0)
-    return nullptr;
-  // As SDL_ttf sizes a scalable font and shapes with it: points at 72 dpi, light hinting.
-  FT_Set_Char_Size(shaper->face, 0, static_cast<FT_F26Dot6>(px) * 64, 0, 0);
-  shaper->font = hb_ft_font_create_referenced(shaper->face);
+  // As SDL_ttf sizes a scalable font and shapes with it: points at 72 dpi, FreeType's advances
+  // with light hinting, the font's scale taken from the sized face as a font made from it takes it.
+  shaper->font = hb_font_create(family.face);
+  hb_font_set_scale(shaper->font, px * 64, px * 64);
+  hb_ft_font_set_funcs(shaper->font);
+  hb_ft_font_changed(shaper->font);
   hb_ft_font_set_load_flags(shaper->font, FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT);
   slot = shaper.get();
   shapers_.push_back(std::move(shaper));
@@ -152,7 +166,6 @@ GlyphStrikes::Shaper* GlyphStrikes::ShaperFor(int set, bool bold, int px) {
 }
 
 GlyphStrikes::Strike& GlyphStrikes::AddStrike(Family& family, int px, int effect, bool text) {
-  ShaperFor(family.set, family.bold, px);
   auto strike = std::make_unique<Strike>();
   strike->family = &family;
   strike->pixelSize = px;
@@ -183,25 +196,42 @@ void GlyphStrikes::Enqueue(Strike& strike, int nearPixels) {
 }
 
 void GlyphStrikes::Request(int set, bool bold, int px, int effect, std::string_view line) {
-  if (!library_ || line.empty()) return;
+  if (!ready_ || line.empty()) return;
   px = std::clamp(px, 1, 512);
   const bool numbers = AllIn(inNumbers_, line);
   // Other scripts stay whole lines from SDL_ttf.
   if (!numbers && !AllIn(inText_, line)) return;
   const bool text = !numbers;
-  if (FindStrike(set, bold, px, effect, text) && FindFamily(set, bold)->made[text]) return;
+  if (Strike* known = FindStrike(set, bold, px, effect, text); known && FindFamily(set, bold)->made[text]) {
+    // Still being made in slices: what is on screen goes first.
+    if (known->queued)
+      if (auto at = std::find(queue_.begin(), queue_.end(), known); at != queue_.end())
+        std::rotate(queue_.begin(), at, at + 1);
+    return;
+  }
   if (!FindFamily(set, bold) && fonts_.FaceBytes(set, bold).empty()) return;
   Family& family = FamilyOf(set, bold);
   if (!family.made[text]) {
     family.made[text] = true;
+    const bool sliced = MadeInSlices();
+    std::size_t queuedBefore = queue_.size();
     for (int size = kFamilyMinPixels; size <= MaxPixels(text); ++size) {
       Enqueue(AddStrike(family, size, 0, text), px);
       Enqueue(AddStrike(family, size, DerivedOutline(size), text), px);
     }
-    // Every size at once, the first time the font draws such a line (the menu's or a level's
+    // Without slices, every size at once, the first time the font draws such a line (a scene's
     // first frames): a label whose size animates, follows the camera or first shows in play
-    // never meets a size that is not ready.
-    Finish();
+    // never meets a size that is not ready. Strikes queued before stay in their slices.
+    if (!sliced && queue_.size() > queuedBefore) {
+      std::vector<Strike*> now;
+      for (Strike* q : queue_)
+        if (q->family == &family && q->text == text && q->pixelSize <= MaxPixels(text)) now.push_back(q);
+      for (Strike* q : now) {
+        RasteriseStrike(*q);
+        q->queued = false;
+      }
+      std::erase_if(queue_, [](const Strike* q) { return !q->queued; });
+    }
   }
   // Outside the range: numbers get a strike of their own, made over the next frames; words (a
   // title, a large heading: drawn at one size) stay whole lines, which costs less than a strike.
@@ -209,7 +239,11 @@ void GlyphStrikes::Request(int set, bool bold, int px, int effect, std::string_v
 }
 
 void GlyphStrikes::RasteriseStrike(Strike& s) {
-  TTF_Font* font = fonts_.Font(s.family->set, s.family->bold, s.pixelSize, s.effect);
+  // A font of its own, closed when the strike is cut: the drawing cache would keep every size's
+  // glyph cache open (a quarter of a megabyte a font) for sizes that are only drawn from strikes.
+  std::unique_ptr<TTF_Font, void (*)(TTF_Font*)> owned(
+      fonts_.OpenUncached(s.family->set, s.family->bold, s.pixelSize, s.effect), TTF_CloseFont);
+  TTF_Font* font = owned.get();
   Shaper* shaper = ShaperFor(s.family->set, s.family->bold, s.pixelSize);
   if (!font || !shaper) {
     s.failed = true;
@@ -308,8 +342,20 @@ void GlyphStrikes::RasteriseStrike(Strike& s) {
       int first = 0, last = argb->h;
       while (first < last && !inked(first)) ++first;
       while (last > first && !inked(last - 1)) --last;
+      // And the columns: the cut reaches halfway to the neighbours, across the gap between them.
+      auto inkedColumn = [&](int x) {
+        for (int y = first; y < last; ++y)
+          if (rowAt(y)[lo + x] >> 24) return true;
+        return false;
+      };
+      int left = 0, right = g.width;
+      while (left < right && !inkedColumn(left)) ++left;
+      while (right > left && !inkedColumn(right - 1)) --right;
+      lo += left;
+      g.offset += left;
+      g.width = right - left;
       g.top = first;
-      g.height = last - first;
+      g.height = g.width > 0 ? last - first : 0;
       g.alpha.resize(static_cast<std::size_t>(g.width) * static_cast<std::size_t>(g.height));
       for (int y = 0; y < g.height; ++y) {
         const std::uint32_t* row = rowAt(first + y);
@@ -341,11 +387,16 @@ void GlyphStrikes::Shape(const Shaper& shaper, std::string_view line) {
 void GlyphStrikes::Work(double budgetSeconds) {
   auto start = std::chrono::steady_clock::now();
   auto spent = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+  // A strike cannot be cut short: the next starts only if it should end within the budget, going
+  // by the last one's cost (the queue holds neighbouring sizes together).
   bool first = true;
-  while (!queue_.empty() && (first || spent() < budgetSeconds)) {
+  double last = 0.0;
+  while (!queue_.empty() && (first || spent() + last < budgetSeconds)) {
     first = false;
     Strike& s = *queue_.front();
+    const double before = spent();
     if (!s.failed) RasteriseStrike(s);
+    last = spent() - before;
     if (s.failed || s.ready) {
       s.queued = false;
       queue_.erase(queue_.begin());
@@ -427,6 +478,8 @@ GlyphStrikes::GlyphStrikes(FontLibrary& fonts, std::string_view, std::string_vie
 GlyphStrikes::~GlyphStrikes() = default;
 void GlyphStrikes::Request(int, bool, int, int, std::string_view) {}
 void GlyphStrikes::Work(double) {}
+void GlyphStrikes::MakeInSlices(bool) {}
+bool GlyphStrikes::MadeInSlices() { return false; }
 bool GlyphStrikes::Layout(int, bool, int, int, std::string_view, int&, int&) { return false; }
 bool GlyphStrikes::Metrics(int, bool, int, int&, int&) const { return false; }
 void GlyphStrikes::Compose(std::uint32_t*, int, int, int) const {}

@@ -8,11 +8,13 @@
 // Two kinds of strike: number strikes hold kNumberCharacters (scores, counters, health,
 // multipliers: the texts that change while playing, often at animated sizes), text strikes hold
 // printable ASCII. The first line of a kind drawn in a font makes that kind's strikes for every
-// size of its range, fill and outline, at once (about 0.2 s each: the menu's or a level's first
-// frames), so that a label punched, following the camera or first shown in play finds its size
-// ready. Number strikes outside the range (other outlines, larger sizes) are made when first
-// asked for, one each frame at most (Work, within a time budget); words outside it (titles) and
-// lines of other characters are drawn through SDL_ttf, as is any line until its strike is ready.
+// size of its range, fill and outline, so that a label punched, following the camera or first
+// shown in play finds its size ready: at once (0.1-0.2 s a kind: a scene's first frames), or,
+// once the game has asked for it (MakeInSlices, from the splash, which gives them the time),
+// over the next frames in slices of a frame's time (Work), the sizes on screen first. Number
+// strikes outside the range (other outlines, larger sizes) are made in slices too; words outside
+// it (titles) and lines of other characters are drawn through SDL_ttf, as is any line until its
+// strike is ready (same pixels either way).
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -39,7 +41,7 @@ class GlyphStrikes {
     int minX = 0, maxX = 0;   ///< ink box, pixels from the pen (SDL_ttf's glyph metrics)
     int offset = 0;           ///< first column of `alpha`, pixels from the pen
     int top = 0;              ///< first row of `alpha`, pixels from the line's top
-    int width = 0, height = 0;  ///< of `alpha`: the rows from the first to the last with ink
+    int width = 0, height = 0;  ///< of `alpha`: the rows and columns from the first to the last with ink
     int rows = 0;  ///< height of a line holding this glyph alone
     std::vector<std::uint8_t> alpha;  ///< width * height, as SDL_ttf rasterises the glyph in a line
   };
@@ -57,11 +59,17 @@ class GlyphStrikes {
   GlyphStrikes(const GlyphStrikes&) = delete;
   GlyphStrikes& operator=(const GlyphStrikes&) = delete;
 
+  /// From now on, in every instance, a kind first asked for is made in slices rather than at
+  /// once (process-wide, as the game boots: strikes are per backend).
+  static void MakeInSlices(bool on);
+  static bool MadeInSlices();
+
   /// Notes that `line` is wanted in this font (effect: outline thickness, 0 for the fill): the
-  /// first number makes the font's number strikes, a missing strike is queued. Cheap and
-  /// allocation-free once the strike is known; ignored for a line of other characters.
+  /// first number makes the font's number strikes (see MakeInSlices), a missing strike is queued
+  /// (one on screen goes to the front). Cheap and allocation-free once the strike is known;
+  /// ignored for a line of other characters.
   void Request(int set, bool bold, int pixelSize, int effect, std::string_view line);
-  /// Rasterises queued strikes until `budgetSeconds` have passed (at least one).
+  /// Rasterises queued strikes while the next should end within `budgetSeconds` (at least one).
   void Work(double budgetSeconds);
   /// Everything queued, at once (tests, tools).
   void Finish() { while (Pending()) Work(1.0); }
@@ -99,7 +107,7 @@ class GlyphStrikes {
   FontLibrary& fonts_;
   std::string numbers_, text_;
   std::array<bool, 128> inNumbers_{}, inText_{};
-  void* library_ = nullptr;  // FT_Library
+  bool ready_ = false;  // HarfBuzz could make the shaping buffer
   std::vector<std::unique_ptr<Family>> families_;
   std::vector<std::unique_ptr<Strike>> strikes_;
   std::vector<std::unique_ptr<Shaper>> shapers_;

@@ -9,7 +9,7 @@ namespace {
 
 constexpr size_t kMaxBatchVertices = 1u << 16;
 constexpr int kMaxTextureSide = 16384;
-constexpr double kGlyphWorkSeconds = 0.002;
+constexpr double kGlyphWorkSeconds = 0.004;
 
 // SDL's software rasteriser truncates vertex positions to whole pixels; `bias` 0.5 turns that
 // into rounding, so software frames match accelerated ones to within half a pixel.
@@ -157,7 +157,8 @@ void SdlRenderBackend::EndFrame() {
   Flush();
   if (raster_.pixels) FlushSdlQueue();
   Present();
-  // Glyphs asked for by this frame's text, a little at a time, so a new strike costs no hitch.
+  // Glyphs asked for by this frame's text, a little at a time, so a new strike costs no hitch (a
+  // quarter of a 60 Hz frame and one strike: a splash or menu frame stays well inside 1/60 s).
   if (Glyphs().Pending()) Glyphs().Work(kGlyphWorkSeconds);
 }
 

@@ -117,10 +117,10 @@ const TextTextureCache::Entry* SdlRenderBackend::TextTexture(std::string_view li
 const TextTextureCache::Entry* SdlRenderBackend::ComposedText(const TextKey& key) {
   int w = 0, h = 0;
   SDL_Rect place;
-  if (!Glyphs().Layout(key.fontSet, key.bold, key.pixelSize, key.effect, key.text, w, h) || !atlas_.Ready(renderer_) ||
+  if (!Glyphs().Layout(key.fontSet, key.bold, key.pixelSize, key.effect, key.text, w, h) || !atlas_.Ready(renderer_, raster_.pixels != nullptr) ||
       !atlas_.Place(w, h, place))
     return nullptr;
-  Glyphs().Compose(atlas_.PixelsAt(place.x, place.y), TextLineAtlas::Pitch(), w, h);
+  Glyphs().Compose(atlas_.Canvas(place), TextLineAtlas::Pitch(), w, h);
   atlas_.Upload(place);
   TextTextureCache::Entry entry;
   entry.texture = atlas_.Texture();
@@ -147,7 +147,7 @@ void SdlRenderBackend::DrawTextTexture(const TextTextureCache::Entry& entry, Vec
   const SDL_Rect atlasPlace{entry.atlasX, entry.atlasY, entry.width, entry.height};
   const SDL_Rect* src = entry.inAtlas ? &atlasPlace : nullptr;
   RasterTexture texels;
-  if (entry.inAtlas) texels = {atlas_.PixelsAt(entry.atlasX, entry.atlasY), entry.width, entry.height, TextLineAtlas::Pitch()};
+  if (entry.inAtlas) texels = {atlas_.KeptPixelsAt(entry.atlasX, entry.atlasY), entry.width, entry.height, TextLineAtlas::Pitch()};
   else if (entry.pixels)
     texels = {static_cast<const std::uint32_t*>(entry.pixels->pixels), entry.pixels->w, entry.pixels->h,
               entry.pixels->pitch / 4};
@@ -155,7 +155,7 @@ void SdlRenderBackend::DrawTextTexture(const TextTextureCache::Entry& entry, Vec
     Vector2 at = origin + offset;
     SDL_Rect dst{static_cast<int>(std::lround(at.x)), height_ - static_cast<int>(std::lround(at.y)) - entry.height,
                  entry.width, entry.height};
-    if (entry.inAtlas && raster_.pixels) {
+    if (entry.inAtlas && raster_.pixels && texels.pixels) {
       // The atlas is drawn in many colours a frame; SDL's blitter re-maps (and allocates) each
       // time a copy's mod changes, so these texels are blended here, with its arithmetic.
       FlushSdlQueue();

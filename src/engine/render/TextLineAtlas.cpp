@@ -4,14 +4,15 @@
 
 namespace engine {
 
-bool TextLineAtlas::Ready(SDL_Renderer* renderer) {
+bool TextLineAtlas::Ready(SDL_Renderer* renderer, bool keepPixels) {
   if (texture_) return true;
   if (!renderer) return false;
   texture_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kWidth, kHeight);
   if (!texture_) return false;
   // As the per-line textures: blended, and sampled nearest when a line is drawn at whole pixels.
   SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
-  pixels_.assign(static_cast<std::size_t>(kWidth) * kHeight, 0x00FFFFFFu);
+  keepPixels_ = keepPixels;
+  pixels_.assign(static_cast<std::size_t>(kWidth) * (keepPixels ? kHeight : kScratchRows), 0x00FFFFFFu);
   shelves_.reserve(kHeight);
   StartOver();
   return true;
@@ -33,7 +34,7 @@ void TextLineAtlas::StartOver() {
 }
 
 bool TextLineAtlas::Place(int w, int h, SDL_Rect& out) {
-  if (!texture_ || w <= 0 || h <= 0 || w > kWidth || h > kHeight) return false;
+  if (!texture_ || w <= 0 || h <= 0 || w > kWidth || h > (keepPixels_ ? kHeight : kScratchRows)) return false;
   // A gap of one pixel keeps a turned line's filtering from reading its neighbour.
   int gw = std::min(kWidth, w + 1), gh = std::min(kHeight, h + 1);
   for (int attempt = 0; attempt < 2; ++attempt) {
@@ -49,7 +50,8 @@ bool TextLineAtlas::Place(int w, int h, SDL_Rect& out) {
     if (best) {
       out = {best->used, best->y, w, h};
       best->used += gw;
-      for (int y = 0; y < h; ++y) std::fill_n(PixelsAt(out.x, out.y + y), w, 0x00FFFFFFu);
+      std::uint32_t* canvas = Canvas(out);
+      for (int y = 0; y < h; ++y) std::fill_n(canvas + static_cast<std::ptrdiff_t>(y) * kWidth, w, 0x00FFFFFFu);
       return true;
     }
     StartOver();
@@ -58,7 +60,7 @@ bool TextLineAtlas::Place(int w, int h, SDL_Rect& out) {
 }
 
 void TextLineAtlas::Upload(const SDL_Rect& rect) {
-  if (texture_) SDL_UpdateTexture(texture_, &rect, PixelsAt(rect.x, rect.y), kWidth * 4);
+  if (texture_) SDL_UpdateTexture(texture_, &rect, Canvas(rect), kWidth * 4);
 }
 
 }  // namespace engine

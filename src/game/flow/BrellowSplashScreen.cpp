@@ -9,6 +9,7 @@
 #include "engine/core/Settings.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/Tweens.hpp"
+#include "engine/render/GlyphStrikes.hpp"
 #include "engine/ui/Label.hpp"
 #include "game/audio/SoundBank.hpp"
 #include "game/localization/Language.hpp"
@@ -27,6 +28,8 @@ void BrellowSplashScreen::Start() {
   engine::Time::SetTargetFrameRate(60);
   // Made while the presentation plays; the start scene waits for the rest.
   game::SoundBank::Prepare();
+  // Glyph strikes too: the splash's and the menu's first lines are drawn whole meanwhile.
+  engine::GlyphStrikes::MakeInSlices(true);
   if (gdprContainer) gdprContainer->SetActive(false);
 }
 

@@ -119,5 +119,49 @@ TEST(GlyphStrikes, EachKindIsReadyInEverySizeOfItsRangeAtItsFirstRequest) {
   EXPECT_FALSE(strikes.Layout(7, false, 22, 0, "1", w, h));
 }
 
+TEST(GlyphStrikes, StrikesMadeInSlicesHoldTheSameGlyphsAsStrikesMadeAtOnce) {
+  FontLibrary fonts;
+  GlyphStrikes atOnce(fonts), sliced(fonts);
+  const std::vector<std::string> lines = {"x1.5 +120", "Wave 3/5: AVAWAY fi"};
+  for (const std::string& line : lines) atOnce.Request(0, true, 30, 0, line);
+  EXPECT_FALSE(atOnce.Pending());
+
+  GlyphStrikes::MakeInSlices(true);
+  for (const std::string& line : lines) sliced.Request(0, true, 30, 0, line);
+  GlyphStrikes::MakeInSlices(false);
+  int w = 0, h = 0;
+  EXPECT_TRUE(sliced.Pending());
+  EXPECT_FALSE(sliced.Layout(0, true, 30, 0, lines[0], w, h)) << "nothing is made inside Request";
+  sliced.Work(0.0);
+  EXPECT_TRUE(sliced.Pending()) << "one strike a slice at the smallest budget";
+  EXPECT_TRUE(sliced.Layout(0, true, 30, 0, lines[0], w, h)) << "the size asked for is made first";
+  sliced.Request(0, true, 12, DerivedOutline(12), lines[1]);  // a line on screen: to the front
+  sliced.Work(0.0);
+  EXPECT_TRUE(sliced.Layout(0, true, 12, DerivedOutline(12), lines[1], w, h));
+  sliced.Finish();
+  EXPECT_EQ(sliced.StrikeCount(), atOnce.StrikeCount());
+
+  int compared = 0;
+  for (int px = GlyphStrikes::kFamilyMinPixels; px <= GlyphStrikes::kFamilyMaxPixels; ++px)
+    for (int effect : {0, DerivedOutline(px)})
+      for (const std::string& line : lines) {
+        if (line == lines[1] && px > GlyphStrikes::kFamilyMaxTextPixels) continue;
+        SCOPED_TRACE(line + " at " + std::to_string(px) + " px, outline " + std::to_string(effect));
+        int aw = 0, ah = 0, sw = 0, sh = 0;
+        ASSERT_TRUE(atOnce.Layout(0, true, px, effect, line, aw, ah));
+        std::vector<std::uint32_t> a(static_cast<std::size_t>(aw) * static_cast<std::size_t>(ah), 0x00FFFFFFu);
+        atOnce.Compose(a.data(), aw, aw, ah);
+        ASSERT_TRUE(sliced.Layout(0, true, px, effect, line, sw, sh));
+        ASSERT_EQ(sw, aw);
+        ASSERT_EQ(sh, ah);
+        std::vector<std::uint32_t> b(a.size(), 0x00FFFFFFu);
+        sliced.Compose(b.data(), sw, sw, sh);
+        EXPECT_EQ(a, b);
+        ++compared;
+      }
+  EXPECT_GT(compared, 200);
+  EXPECT_EQ(fonts.OpenFontCount(), 0) << "the fonts that rasterised strikes are closed";
+}
+
 }  // namespace
 }  // namespace engine

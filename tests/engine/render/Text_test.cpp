@@ -300,5 +300,37 @@ TEST_F(Text, ChangingNumbersAtAnimatedSizesDrawWithoutAllocatingOnceWarm) {
   EXPECT_GT(Find(Draw("x1.2", {200, 60}, f), [](Rgba8 c) { return c.r > 200 && c.g > 170 && c.b < 120; }).count, 30);
 }
 
+TEST_F(Text, LinesDrawnWhileTheirStrikesAreMadeInSlicesLookAsWhenComposed) {
+  TextFormat numbers{.bold = true, .size = 26, .color = Color::FromHex(0xFFD23F), .style = TextStyle::Outline};
+  TextFormat words{.size = 22, .color = Color::white()};
+  auto frame = [](SdlOffscreenBackend& b, const TextFormat& n, const TextFormat& w) {
+    b.BeginFrame(kClear);
+    b.DrawText("x1.5 +120", Vector2{10, 70}, n);
+    b.DrawText("Wave 3/5: AVAWAY", Vector2{10, 20}, w);
+    b.EndFrame();
+    PixelBuffer px;
+    EXPECT_TRUE(b.ReadPixels(px));
+    return px;
+  };
+  GlyphStrikes::MakeInSlices(true);
+  PixelBuffer early = frame(*backend, numbers, words);
+  const bool slicing = backend->Glyphs().Pending();
+  backend->Glyphs().Finish();
+  GlyphStrikes::MakeInSlices(false);
+  EXPECT_TRUE(slicing) << "the first frame's lines were drawn before their strikes were ready";
+
+  std::unique_ptr<SdlOffscreenBackend> composed = SdlOffscreenBackend::Create(400, 120);
+  ASSERT_TRUE(composed);
+  PixelBuffer later = frame(*composed, numbers, words);
+  EXPECT_FALSE(composed->Glyphs().Pending()) << "made at once without slices";
+  ASSERT_EQ(early.width, later.width);
+  ASSERT_EQ(early.height, later.height);
+  int differ = 0;
+  for (int y = 0; y < early.height; ++y)
+    for (int x = 0; x < early.width; ++x) differ += !(early.At(x, y) == later.At(x, y));
+  EXPECT_EQ(differ, 0);
+  EXPECT_GT(Find(later, NotClear).count, 200);
+}
+
 }  // namespace
 }  // namespace engine
