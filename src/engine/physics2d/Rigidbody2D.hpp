@@ -14,6 +14,7 @@
 #include <box2d/b2_body.h>
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.hpp"
@@ -87,12 +88,12 @@ class Rigidbody2D final : public Component {
   void MovePosition(Vector2 position) {
     if (!std::isfinite(position.x) || !std::isfinite(position.y)) return;
     movePosition_ = position;
-    hasMovePosition_ = true;
+    moves_ |= kMovePosition;
   }
   void MoveRotation(float angleDegrees) {
     if (!std::isfinite(angleDegrees)) return;
     moveRotation_ = angleDegrees * Mathf::Deg2Rad;
-    hasMoveRotation_ = true;
+    moves_ |= kMoveRotation;
   }
 
   /// Body origin (= the object's world position) and rotation in degrees (not wrapped).
@@ -177,8 +178,9 @@ class Rigidbody2D final : public Component {
   float bodyAngularDamping_ = 0.0f;  // the body's own, kept here: a turn reads it every step
   Vector2 movePosition_;
   bool planar_ = true;  // the transform's world rotation is about z only
-  // Moves for the next step.
-  bool hasMovePosition_ = false, hasMoveRotation_ = false;
+  // Moves for the next step, as bits: the step tests them with one load.
+  static constexpr uint8_t kMovePosition = 1, kMoveRotation = 2;
+  uint8_t moves_ = 0;
   // A kinematic body's own velocity, given back after a step of moving or following its transform.
   bool moving_ = false;
   bool driven_ = false;  // kinematic following its moved transform this step
@@ -209,8 +211,8 @@ class Rigidbody2D final : public Component {
 
 inline void Rigidbody2D::PrepareMove(float dt) {
   // The world calls this only with a move pending.
-  const bool linear = hasMovePosition_, angular = hasMoveRotation_;
-  hasMovePosition_ = hasMoveRotation_ = false;
+  const bool linear = (moves_ & kMovePosition) != 0, angular = (moves_ & kMoveRotation) != 0;
+  moves_ = 0;
   const b2BodyType type = body_->GetType();
   if (type == b2_staticBody || driven_) return;
   const bool dynamic = type == b2_dynamicBody;
