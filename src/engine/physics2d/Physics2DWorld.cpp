@@ -282,15 +282,21 @@ void Physics2DWorld::FixedStep(float dt) {
 }
 
 void Physics2DWorld::SyncTransformsIn(float dt) {
+  if (FetchAhead()) SyncTransformsIn<true>(dt);
+  else SyncTransformsIn<false>(dt);
+}
+
+// The passes come in two builds: a small world's loops carry no fetching at all, a big one's
+// test one bound a body.
+template <bool fetch>
+void Physics2DWorld::SyncTransformsIn(float dt) {
   // Both passes chase pointers through scattered objects: fetch a few ahead, as the write-back
   // does, once the world is too big for the core's nearest cache.
-  const bool fetch = FetchAhead();
   const size_t nc = colliders_.size();
-  // Indices below these fetch ahead (0: none); one compare a body instead of three.
-  const size_t fetchC4 = fetch && nc > 4 ? nc - 4 : 0;
+  const size_t fetchC4 = nc > 4 ? nc - 4 : 0;  // indices below it fetch ahead
   for (size_t i = 0; i < nc; ++i) {
     WatchedCollider& w = colliders_[i];
-    if (i < fetchC4) {
+    if (fetch && i < fetchC4) {
       SceneObject& next = *colliders_[i + 4].object;
       __builtin_prefetch(&next.layer);
       __builtin_prefetch(&next.transform().hasChanged);
@@ -306,13 +312,15 @@ void Physics2DWorld::SyncTransformsIn(float dt) {
   }
   // Each body's push and move touch that body alone, so one pass does both.
   const size_t nb = bodies_.size();
-  const size_t fetchB8 = fetch && nb > 8 ? nb - 8 : 0, fetchB4 = fetch && nb > 4 ? nb - 4 : 0;
+  const size_t fetchB8 = nb > 8 ? nb - 8 : 0, fetchB4 = nb > 4 ? nb - 4 : 0;
   for (size_t i = 0; i < nb; ++i) {
     Rigidbody2D* rb = bodies_[i];
-    if (i < fetchB8) __builtin_prefetch(bodies_[i + 8]);
-    if (i < fetchB4) {
-      __builtin_prefetch(&bodies_[i + 4]->transform().hasChanged);
-      __builtin_prefetch(bodies_[i + 4]->body_);
+    if (fetch) {
+      if (i < fetchB8) __builtin_prefetch(bodies_[i + 8]);
+      if (i < fetchB4) {
+        __builtin_prefetch(&bodies_[i + 4]->transform().hasChanged);
+        __builtin_prefetch(bodies_[i + 4]->body_);
+      }
     }
     Transform& t = rb->transform();
     if (t.hasChanged) {
@@ -422,9 +430,14 @@ void Physics2DWorld::MarkChildrenLeftToThem(Transform& t) {
 
 void Physics2DWorld::WriteBack() {
   if (writeOrderStale_) SortWriteOrder();
+  if (FetchAhead()) WriteBack<true>();
+  else WriteBack<false>();
+}
+
+template <bool fetch>
+void Physics2DWorld::WriteBack() {
   const size_t n = writeOrder_.size();
-  const bool fetch = FetchAhead();
-  const size_t fetch8 = fetch && n > 8 ? n - 8 : 0, fetch4 = fetch && n > 4 ? n - 4 : 0;
+  const size_t fetch8 = n > 8 ? n - 8 : 0, fetch4 = n > 4 ? n - 4 : 0;
   size_t i = 0;
   while (i < n) {
     // One tree at a time, in two passes over its bodies while they are warm: first each body
@@ -433,8 +446,8 @@ void Physics2DWorld::WriteBack() {
     size_t end = i;
     do {
       Rigidbody2D* rb = writeOrder_[end];
-      if (end < fetch8) __builtin_prefetch(writeOrder_[end + 8]);
-      if (end < fetch4) {
+      if (fetch && end < fetch8) __builtin_prefetch(writeOrder_[end + 8]);
+      if (fetch && end < fetch4) {
         Rigidbody2D* ahead = writeOrder_[end + 4];
         Transform& at = ahead->transform();
         __builtin_prefetch(&at);

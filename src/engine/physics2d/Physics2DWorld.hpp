@@ -127,10 +127,14 @@ class Physics2DWorld final : public EngineSystem {
   ContactBook& contacts() { return *contacts_; }
 
   void SyncTransformsIn(float dt);
+  template <bool fetch>
+  void SyncTransformsIn(float dt);
   /// Whether the step's passes fetch the bodies ahead: a few hundred bodies' step data fills the
   /// core's nearest cache, below that fetching only costs its instructions.
   bool FetchAhead() const { return bodies_.size() >= kFetchAheadFrom; }
   static constexpr size_t kFetchAheadFrom = 160;
+  void WriteBack();
+  template <bool fetch>
   void WriteBack();
   void SortWriteOrder();
   /// A body's world pose written to its transform, in general and for a turn about z only.
