@@ -93,12 +93,6 @@ class Transform : public Trackable {
   friend class SceneObject;
   friend class Engine;
   friend class Physics2DWorld;
-  /// SetLocalPositionAndRotation for a rotation that is normalised already (physics writes).
-  void SetLocalPoseNormalized(const Vector3& p, const Quaternion& q) {
-    localPosition_ = p;
-    localRotation_ = q;
-    MarkDirty();
-  }
   void MarkDirty() {
     dirty_ = true;
     hasChanged = true;

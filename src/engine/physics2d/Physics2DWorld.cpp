@@ -372,43 +372,41 @@ void Physics2DWorld::WritePose(Transform& t, const Vector3& pos, const Quaternio
 // Inline: the write-back's common case keeps its values in registers.
 [[gnu::always_inline]] inline void Physics2DWorld::WritePlanarPose(Transform& t, const Vector3& pos, float qz, float qw) {
   Transform* parent = t.parent_;
-  const bool children = !t.children_.empty();
+  Vector3 local = pos;
+  Quaternion lq;
+  Quaternion pr;
+  Vector3 pp, ps;
   if (!parent) {
-    const Quaternion lq = NormalizedAboutZ(qz, qw);
-    t.localPosition_ = pos;
-    t.localRotation_ = lq;
-    if (children) {
-      // A parent's world pose is read by its children's writes next: fill it now, as Recompute would.
-      t.worldPosition_ = pos;
-      t.worldRotation_ = lq;
-      t.worldScale_ = t.localScale_;
-      t.dirty_ = false;
-      MarkChildrenLeftToThem(t);
-    } else {
-      t.dirty_ = true;
+    lq = NormalizedAboutZ(qz, qw);
+  } else {
+    parent->Refresh();  // once for all three
+    pr = parent->worldRotation_;
+    pp = parent->worldPosition_;
+    ps = parent->worldScale_;
+    const bool unitScale = IsUnit(ps);
+    if (!BothZero(pr.x, pr.y) || !(unitScale || (ps.x != 0.0f && ps.y != 0.0f && ps.z != 0.0f))) {
+      WritePose(t, pos, Quaternion(0.0f, 0.0f, qz, qw));
+      return;
     }
-    t.hasChanged = false;
-    return;
+    // Both turn about z only: the local pose in plain 2D, as Transform::SetPositionAndRotation
+    // would find it (inverse parent rotation, then inverse parent scale).
+    float c = pr.w * pr.w - pr.z * pr.z, s = 2.0f * pr.w * pr.z;
+    float dx = pos.x - pp.x, dy = pos.y - pp.y;
+    local = Vector3(c * dx + s * dy, c * dy - s * dx, pos.z - pp.z);
+    if (!unitScale) local = Vector3(local.x / ps.x, local.y / ps.y, local.z / ps.z);
+    lq = NormalizedAboutZ(pr.w * qz - pr.z * qw, pr.w * qw + pr.z * qz);
   }
-  parent->Refresh();  // once for all three
-  const Quaternion pr = parent->worldRotation_;
-  const Vector3 pp = parent->worldPosition_, ps = parent->worldScale_;
-  const bool unitScale = IsUnit(ps);
-  if (!BothZero(pr.x, pr.y) || !(unitScale || (ps.x != 0.0f && ps.y != 0.0f && ps.z != 0.0f))) {
-    WritePose(t, pos, Quaternion(0.0f, 0.0f, qz, qw));
-    return;
-  }
-  // Both turn about z only: the local pose in plain 2D, as Transform::SetPositionAndRotation
-  // would find it (inverse parent rotation, then inverse parent scale).
-  float c = pr.w * pr.w - pr.z * pr.z, s = 2.0f * pr.w * pr.z;
-  float dx = pos.x - pp.x, dy = pos.y - pp.y;
-  Vector3 local(c * dx + s * dy, c * dy - s * dx, pos.z - pp.z);
-  if (!unitScale) local = Vector3(local.x / ps.x, local.y / ps.y, local.z / ps.z);
-  const Quaternion lq = NormalizedAboutZ(pr.w * qz - pr.z * qw, pr.w * qw + pr.z * qz);
   t.localPosition_ = local;
   t.localRotation_ = lq;
-  if (children) {
-    Transform::Compose(pr, pp, ps, local, lq, t.localScale_, t.worldPosition_, t.worldRotation_, t.worldScale_);
+  if (!t.children_.empty()) {
+    // A parent's world pose is read by its children's writes next: fill it now, as Recompute would.
+    if (parent) {
+      Transform::Compose(pr, pp, ps, local, lq, t.localScale_, t.worldPosition_, t.worldRotation_, t.worldScale_);
+    } else {
+      t.worldPosition_ = local;
+      t.worldRotation_ = lq;
+      t.worldScale_ = t.localScale_;
+    }
     t.dirty_ = false;
     MarkChildrenLeftToThem(t);
   } else {
