@@ -61,11 +61,7 @@ void AudioDevice::DetachAll() {
 
 void AudioDevice::Forget(AudioVoice* voice) {
   // Its one-shots stop; their slots keep the clips for the cues that play them next.
-  for (auto& shot : oneShots_) {
-    if (shot.owner != voice) continue;
-    shot.channel->StopKeepingClip();
-    shot.owner = nullptr;
-  }
+  StopOneShots(*voice, true);
   voices_.erase(std::remove(voices_.begin(), voices_.end(), voice), voices_.end());
 }
 
@@ -118,10 +114,11 @@ void AudioDevice::StartOneShot(const AudioVoice& voice, const ClipRef& clip, flo
   shot->channel->Start(clip, false);
 }
 
-void AudioDevice::StopOneShots(const AudioVoice& voice) {
+void AudioDevice::StopOneShots(const AudioVoice& voice, bool keepClips) {
   for (auto& shot : oneShots_) {
     if (shot.owner != &voice) continue;
-    shot.channel->Stop();
+    if (keepClips) shot.channel->StopKeepingClip();
+    else shot.channel->Stop();
     shot.owner = nullptr;
   }
 }

@@ -73,7 +73,8 @@ class AudioDevice {
 
   void Forget(AudioVoice* voice);
   void StartOneShot(const AudioVoice& voice, const ClipRef& clip, float volumeScale);
-  void StopOneShots(const AudioVoice& voice);
+  /// Stops the voice's one-shots; with keepClips their slots keep the clips attached.
+  void StopOneShots(const AudioVoice& voice, bool keepClips = false);
   void PauseOneShots(const AudioVoice& voice, bool pause);
   void RefreshOneShots(const AudioVoice& voice);
   bool OneShotsPlaying(const AudioVoice& voice) const;

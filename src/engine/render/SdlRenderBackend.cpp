@@ -165,15 +165,12 @@ void SdlRenderBackend::EndFrame() {
 // ---- geometry ----
 
 void SdlRenderBackend::DrawMesh(const Mesh& mesh, TextureId texture) {
-  SDL_Texture* tex = nullptr;
-  if (texture) {
-    Texture* t = textures_.Get(texture);
-    if (!t || !t->texture) return;
-    tex = t->texture;
-    Submit(mesh, tex, t);
+  if (!texture) {
+    Submit(mesh, nullptr);
     return;
   }
-  Submit(mesh, nullptr);
+  Texture* t = textures_.Get(texture);
+  if (t && t->texture) Submit(mesh, t->texture, t);
 }
 
 void SdlRenderBackend::Submit(const Mesh& mesh, SDL_Texture* texture, const Texture* entry) {
